@@ -1,0 +1,67 @@
+// zem: argument handling and wiring.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "platform/real_platform.h"
+#include "query/app.h"
+#include "query/ask_once.h"
+#include "query/startup.h"
+
+namespace {
+
+void usage(std::ostream& out) {
+  out << "Usage: zem [NAME]\n"
+         "       zem --ask QUESTION [NAME]\n"
+         "Answers questions typed in plain language from the help database NAME\n"
+         "(NAME.AX1 ... NAME.ADB; default: the DB setting of ZEM.CFG).\n"
+         "\n"
+         "  --ask QUESTION [NAME]  print the topic that answers QUESTION and exit:\n"
+         "                         status 0 found, 1 nothing matched, 2 start-up failed\n"
+         "  --help                 show this help and exit\n"
+         "  --version              show the version and exit\n"
+         "\n"
+         "ZEM.CFG is read from the current directory, else from\n"
+         "$XDG_CONFIG_HOME/zem/ (default ~/.config/zem/).\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+    usage(std::cout);
+    return 0;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "zem " << ZEM_VERSION << "\n";
+    return 0;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) {
+    if (argc < 3 || argc > 4) {
+      usage(std::cerr);
+      return 2;
+    }
+    return zem::ask_once(argv[2], argc == 4 ? argv[3] : "", std::cout, std::cerr);
+  }
+  if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
+    std::cerr << "zem: unknown option " << argv[1] << " (try zem --help)\n";
+    return 2;
+  }
+
+  // The command tail: every argument, joined by single spaces.
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+
+  std::string error;
+  auto machine = zem::RealPlatform::create(error);
+  if (!machine) {
+    std::cerr << "zem: " << error << "\n";
+    return 2;
+  }
+  zem::App app(machine->platform());
+  return zem::startup(app, tail);
+}

@@ -1,0 +1,60 @@
+// DOS-style file names on a Unix file system, and record files read by
+// record number. A name uses `\` (or `/`) between directories; it is tried
+// as given, then each component is matched case-insensitively.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zem {
+
+// A file of fixed-length records, read by record number (from 1). The
+// contents are read once when the file is opened: the files are read-only
+// for the whole run and small (at most 32,767 records).
+class RecordFile {
+ public:
+  RecordFile(std::vector<std::uint8_t> bytes, std::size_t record_length);
+  std::size_t record_length() const { return reclen_; }
+  std::uint64_t size_bytes() const { return bytes_.size(); }
+  // Record r (from 1). A record wholly or partly outside the file reads as
+  // blanks (spaces) where the file has no bytes.
+  std::string read(std::int64_t r) const;
+  // Pointer to record r when it lies wholly inside the file, else nullptr.
+  const std::uint8_t* record_ptr(std::int64_t r) const;
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::size_t reclen_;
+};
+
+class DosFiles {
+ public:
+  // Relative names are taken from `root` (the current directory by default).
+  explicit DosFiles(std::filesystem::path root = {});
+  const std::filesystem::path& root() const { return root_; }
+
+  // The existing file a DOS-style name designates, if any.
+  std::optional<std::filesystem::path> resolve(std::string_view dos_name) const;
+  // Where a new file of that name would go (directories resolved as above).
+  std::filesystem::path target(std::string_view dos_name) const;
+  // True when the name designates a regular file that can be opened for reading.
+  bool exists(std::string_view dos_name) const;
+  // The whole file, or nothing when it cannot be read (missing, a directory,
+  // unreadable, not a regular file). At most max_bytes are read.
+  std::optional<std::vector<std::uint8_t>> read_all(std::string_view dos_name,
+                                                    std::size_t max_bytes = SIZE_MAX) const;
+  std::unique_ptr<RecordFile> open_records(std::string_view dos_name, std::size_t record_length) const;
+  // Replace a file atomically (written beside it, then renamed over it).
+  // Returns an empty text on success, else the reason.
+  std::string write_atomic(std::string_view dos_name, std::string_view bytes) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace zem

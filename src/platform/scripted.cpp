@@ -1,0 +1,65 @@
+// The scripted platform; see scripted.h.
+#include "platform/scripted.h"
+
+namespace zem {
+
+void ScriptedKeyboard::type(std::string_view text) {
+  for (char c : text) queue_.emplace_back(1, c);
+}
+
+void ScriptedKeyboard::release_until(std::int64_t tick) {
+  while (!timed_.empty() && timed_.begin()->first <= tick) {
+    queue_.push_back(timed_.begin()->second);
+    timed_.erase(timed_.begin());
+  }
+}
+
+std::string ScriptedKeyboard::read_key(bool wait) {
+  release_until(clock_.now);
+  if (queue_.empty() && wait && !timed_.empty()) {
+    // Nothing typed yet: time passes until the next scripted key arrives.
+    clock_.sleep_until(timed_.begin()->first);
+  }
+  if (queue_.empty()) {
+    if (wait) throw ScriptExhausted();
+    return {};
+  }
+  std::string k = std::move(queue_.front());
+  queue_.pop_front();
+  return k;
+}
+
+void ScriptedClock::sleep_until(std::int64_t tick) {
+  sleeps.push_back(tick);
+  if (tick > now) now = tick;
+  if (keyboard_) keyboard_->release_until(now);
+}
+
+bool ScriptedPrinter::ready() {
+  ++status_queries;
+  if (!readiness.empty()) {
+    const bool r = readiness.front();
+    readiness.pop_front();
+    return r;
+  }
+  return is_ready;
+}
+
+PrintOutcome ScriptedPrinter::print(std::string_view bytes) {
+  if (!refuse_reason.empty()) return {false, refuse_reason};
+  jobs.emplace_back(bytes);
+  return {true, {}};
+}
+
+void ScriptedShell::run(std::string_view command, bool clear_screen, const TextScreen&) {
+  runs.push_back({std::string(command), clear_screen});
+  if (on_run) on_run(runs.back().command);
+}
+
+ScriptedPlatform::ScriptedPlatform(std::filesystem::path root)
+    : files(std::move(root)),
+      platform_{display, keyboard, clock, speaker, printer, shell, files} {
+  clock.attach(&keyboard);
+}
+
+}  // namespace zem

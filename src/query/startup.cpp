@@ -1,0 +1,7 @@
+#include "query/startup.h"
+
+namespace zem {
+
+int startup(App&, std::string_view) { return 2; }
+
+}  // namespace zem

@@ -1,0 +1,52 @@
+// The viewer's state: where the viewer stands (level, page, links, pending
+// request), the history of visited topics and the link table of the page.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "query/database.h"
+
+namespace zem {
+
+struct ViewState {
+  std::int16_t level = 0;  // 0: the query prompt; else 1..31
+  std::int32_t topline = 0;
+  std::int16_t pagelen = 0;
+  std::int16_t linkcnt = 0;
+  bool followrq = false;
+  bool backrq = false;
+};
+
+struct HistoryEntry {
+  TopicRef topic;
+  std::int16_t sellink = 0;
+  std::int32_t savedtop = 0;
+};
+
+struct History {
+  static constexpr int kMaxLevel = 31;
+  std::array<HistoryEntry, kMaxLevel + 2> levels;  // [1..31]
+  HistoryEntry& at(int level) { return levels[static_cast<std::size_t>(level)]; }
+  const HistoryEntry& at(int level) const { return levels[static_cast<std::size_t>(level)]; }
+};
+
+struct Link {
+  std::string ltext;
+  std::string ltarget;
+  std::int16_t lrow = 0;
+  std::int16_t lcol = 0;
+};
+
+struct LinkTab {
+  static constexpr int kCapacity = 101;
+  std::array<Link, kCapacity + 1> entries;  // [1..101]
+  Link& at(int n) { return entries[static_cast<std::size_t>(n)]; }
+  const Link& at(int n) const { return entries[static_cast<std::size_t>(n)]; }
+};
+
+inline constexpr int kPageLines = 20;
+using PageText = std::array<std::string, kPageLines + 1>;  // [1..20]
+
+}  // namespace zem
