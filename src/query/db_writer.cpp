@@ -1,11 +1,101 @@
+// Writes a help database; see db_writer.h. Keys are sorted the way the
+// searches compare them: bytes as unsigned values, trailing spaces ignored.
 #include "query/db_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 
 namespace zem {
 
-KeyRec make_keyrec(std::string_view, TopicRef) { return {}; }
-KeyRec make_synonym(std::string_view, std::string_view) { return {}; }
-std::string write_database(const std::filesystem::path&, const DatabaseContent&, WriteOptions) {
-  return "not written yet";
+namespace {
+
+void put_le(std::uint8_t* p, std::uint32_t v, int width) {
+  for (int i = 0; i < width; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+void fill_field(std::uint8_t* p, std::string_view text, std::size_t width) {
+  std::memset(p, ' ', width);
+  std::memcpy(p, text.data(), std::min(text.size(), width));
+}
+
+// Record order of a sorted file: the first `width` key bytes without trailing spaces.
+void sort_records(std::vector<KeyRec>& recs, std::size_t width) {
+  std::stable_sort(recs.begin(), recs.end(), [width](const KeyRec& a, const KeyRec& b) {
+    return a.key_text(width) < b.key_text(width);
+  });
+}
+
+std::string write_file(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (out) out.close();
+  if (!out) return path.string() + ": " + std::strerror(errno);
+  return {};
+}
+
+std::string write_records(const std::filesystem::path& path, const std::vector<KeyRec>& recs) {
+  std::string bytes;
+  bytes.reserve(recs.size() * kKeyRecLength);
+  for (const auto& r : recs) bytes.append(reinterpret_cast<const char*>(r.bytes.data()), kKeyRecLength);
+  return write_file(path, bytes);
+}
+
+std::filesystem::path with_ext(const std::filesystem::path& base, std::string_view ext) {
+  std::filesystem::path p = base;
+  p += std::string(ext);
+  return p;
+}
+
+}  // namespace
+
+KeyRec make_keyrec(std::string_view key, TopicRef topic) {
+  KeyRec r;
+  fill_field(r.bytes.data(), key, kKeyTextLength);
+  put_le(r.bytes.data() + 40, static_cast<std::uint32_t>(topic.first_line), 4);
+  put_le(r.bytes.data() + 44, static_cast<std::uint16_t>(topic.line_count), 2);
+  return r;
+}
+
+KeyRec make_synonym(std::string_view word, std::string_view replacement) {
+  KeyRec r = make_keyrec({});
+  fill_field(r.bytes.data(), word, kSynonymPartLength);
+  fill_field(r.bytes.data() + kSynonymPartLength, replacement, kSynonymPartLength);
+  return r;
+}
+
+std::string write_database(const std::filesystem::path& base, const DatabaseContent& content,
+                           WriteOptions options) {
+  std::array<std::vector<KeyRec>, 7> files;
+  for (int n = kAx1; n <= kAx4; ++n)
+    for (const auto& e : content.phrases[static_cast<std::size_t>(n)])
+      files[static_cast<std::size_t>(n)].push_back(make_keyrec(e.phrase, e.topic));
+  for (const auto& w : content.words) files[kWordList].push_back(make_keyrec(w));
+  for (const auto& [word, repl] : content.synonyms) files[kSynonyms].push_back(make_synonym(word, repl));
+
+  for (int n = kAx1; n <= kSynonyms; ++n) {
+    auto& recs = files[static_cast<std::size_t>(n)];
+    if (options.sort) sort_records(recs, n == kSynonyms ? kSynonymPartLength : kKeyTextLength);
+    if (auto why = write_records(with_ext(base, kExtensions[static_cast<std::size_t>(n)]), recs); !why.empty())
+      return why;
+  }
+
+  std::string lines;
+  lines.reserve(content.lines.size() * kLineRecLength);
+  for (const auto& line : content.lines) {
+    std::string rec(kLineRecLength, ' ');
+    rec.replace(0, std::min(line.size(), kLineRecLength), line, 0, kLineRecLength);
+    lines += rec;
+  }
+  if (auto why = write_file(with_ext(base, kExtensions[kTopicBase]), lines); !why.empty()) return why;
+
+  const auto mk = with_ext(base, kDefaultPhraseExt);
+  if (content.defphrase) return write_file(mk, "\"" + *content.defphrase + "\"\r\n");
+  // A default phrase left over from an earlier build would still be read.
+  std::error_code ec;
+  std::filesystem::remove(mk, ec);
+  return {};
 }
 
 }  // namespace zem

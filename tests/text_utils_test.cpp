@@ -1,0 +1,98 @@
+// The word and text routines: padding, untouched tails and empty fields
+// are what the question normalisation relies on.
+#include <gtest/gtest.h>
+
+#include "query/text_utils.h"
+
+namespace zem {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(Stripchr, RemovesEverySetCharacterAndPadsWithSpaces) {
+  const struct {
+    std::string t, set, want;
+    int m;
+  } cases[] = {
+      {"Hi! Where, then?", "?!,.;:", "Hi Where then   ", 13},
+      {"Hello,world", ",", "Helloworld ", 10},
+      {",,,,", ",", "    ", 0},
+      {"abc", "", "abc", 3},
+      {"", "abc", "", 0},
+      {"a b c", " ", "abc  ", 3},       // the space in the set still pads
+      {"cabbage", "ba", "cge    ", 3},    // order of the set does not matter
+      {"x\xE9y", "\xE9", "xy ", 2},       // bytes above 127
+  };
+  for (const auto& c : cases) {
+    std::string t = c.t;
+    EXPECT_EQ(stripchr(t, c.set), c.m) << c.t;
+    EXPECT_EQ(t, c.want) << c.t;
+  }
+}
+
+TEST(Squeeze, CollapsesRunsAndLeavesTheTailAsItWas) {
+  const struct {
+    std::string t, c, want;  // want: the whole text after the call
+    int m;
+  } cases[] = {
+      {"a   b ", " ", "a b b ", 4},
+      {"xxa", "x", "xaa", 2},
+      {"x", "x", "x", 1},
+      {"", " ", "", 0},
+      {"a  b", "", "a  b", 4},         // empty c: unchanged
+      {"  a", " z", " aa", 2},          // only the first character of c counts
+      {"aabb", " ", "aabb", 4},         // runs of other characters stay
+      {"a----", "-", "a----", 2},
+  };
+  for (const auto& c : cases) {
+    std::string t = c.t;
+    EXPECT_EQ(squeeze(t, c.c), c.m) << c.t;
+    EXPECT_EQ(t, c.want) << c.t;
+  }
+}
+
+TEST(Trimall, RemovesSpacesAndNulsAtBothEnds) {
+  const struct {
+    std::string t, want;
+  } cases[] = {
+      {"  \0ab "s, "ab"},
+      {"   ", ""},
+      {"", ""},
+      {"\0a \0b\0"s, "a \0b"s},  // inside stays
+      {"\tx\t", "\tx\t"},       // a tab is no blank
+  };
+  for (const auto& c : cases) EXPECT_EQ(trimall(c.t), c.want);
+}
+
+TEST(Wordat, FieldsPositionsAndEmptyPieces) {
+  const struct {
+    std::string t, d;
+    int n, p, k;
+  } cases[] = {
+      {"AB CD", " ", 1, 1, 2},
+      {"AB CD", " ", 2, 4, 2},
+      {"AB CD", " ", 3, 6, 0},
+      {"A  B", " ", 2, 3, 0},    // an empty field between two delimiters
+      {"A  B", " ", 3, 4, 1},
+      {" AB", " ", 1, 1, 0},
+      {"AB ", " ", 1, 1, 2},
+      {"AB ", " ", 2, 4, 0},
+      {"", " ", 1, 1, 0},
+      {"A,B", ",x", 2, 3, 1},    // only the first delimiter character counts
+      {"AB CD", " ", 258, 4, 2}, // 256 + 2 behaves as 2
+      {"AB CD", " ", 256, 6, 0}, // low byte 0: no such field
+  };
+  for (const auto& c : cases) {
+    const WordAt w = wordat(c.t, c.d, c.n);
+    EXPECT_EQ(w.p, c.p) << c.t << " n=" << c.n;
+    EXPECT_EQ(w.k, c.k) << c.t << " n=" << c.n;
+  }
+  EXPECT_EQ(wordat("AB", "", 1).k, -1);
+}
+
+TEST(Upcase, OnlyLettersAToZ) {
+  EXPECT_EQ(upcase("help me, z{}\x82\xE9"), "HELP ME, Z{}\x82\xE9");
+}
+
+}  // namespace
+}  // namespace zem
