@@ -1,10 +1,127 @@
+// The topic page and its link table. Links lie between two bars on one
+// line; the bars are shown as spaces and the link text is recoloured where
+// it stands, so the page keeps its layout.
 #include "viewer/page.h"
+
+
+#include "query/text_utils.h"
+#include "screen/video.h"
+#include "screen/window.h"
 
 namespace zem {
 
-void drawtopic(App&, const std::string&) {}
-void showpage(App&, bool) {}
-void desktags(App&) {}
-void scrollmk(App&) {}
+namespace {
+
+constexpr char kBar = '|';
+constexpr std::uint8_t kTagLeft = 180;   // ┤
+constexpr std::uint8_t kTagRight = 195;  // ├
+constexpr std::uint8_t kMarkUp = 24;     // ↑
+constexpr std::uint8_t kMarkDown = 25;   // ↓
+constexpr std::uint8_t kBorder = 179;    // │, the window's side
+constexpr int kTopicStyle = 3;
+
+const TopicRef& current_topic(const App& app) { return app.history.at(app.view.level).topic; }
+
+// Finds the links of page line n, adds them to the table and blanks their
+// bars. Returns false once the table is full: what follows stays plain text.
+bool scanline(App& app, std::string& line, int n) {
+  std::size_t p = 0;
+  for (;;) {
+    const auto a = line.find(kBar, p);
+    if (a == std::string::npos) return true;
+    const auto b = line.find(kBar, a + 1);
+    if (b == std::string::npos) return true;
+    if (app.view.linkcnt >= LinkTab::kCapacity) return false;
+    ++app.view.linkcnt;
+    line[a] = ' ';
+    line[b] = ' ';
+    Link& link = app.links.at(app.view.linkcnt);
+    link.ltext = line.substr(a + 1, b - a - 1);
+    std::string target = link.ltext;
+    target.resize(static_cast<std::size_t>(squeeze(target, " ")));
+    link.ltarget = std::move(target);
+    link.lrow = static_cast<std::int16_t>(n);
+    link.lcol = static_cast<std::int16_t>(a + 2);
+    p = b + 1;
+  }
+}
+
+std::string bracket(std::size_t inner) {
+  std::string s(inner + 2, ' ');
+  s.front() = static_cast<char>(kTagLeft);
+  s.back() = static_cast<char>(kTagRight);
+  return s;
+}
+
+}  // namespace
+
+std::string topicline(const Database& db, std::int64_t record) {
+  const RecordFile* base = db.file(kTopicBase);
+  if (base == nullptr) return std::string(kLineRecLength, ' ');
+  return base->read(record);
+}
+
+void drawtopic(App& app, const std::string& keytext) {
+  const ColorSet& c = app.config.colors;
+  std::string title = app.config.msg(5) + " " + keytext;
+  std::string footer = app.config.msg(10) + " " + std::to_string(app.view.level);
+  mywindow(app.kit.screen, app.kit.frames, 1, 1, 22, 80, kTopicStyle, 0, c.A_MAIN, title, footer,
+           c.A_MAIN, 0, 0, app.kit.cellbuf);
+  desktags(app);
+  showpage(app, true);
+  if (current_topic(app).line_count != app.view.pagelen) scrollmk(app);
+}
+
+void showpage(App& app, bool draw) {
+  ViewState& v = app.view;
+  v.linkcnt = 0;
+  bool scanning = true;
+  for (int n = 1; n <= v.pagelen; ++n) {
+    std::string& line = app.page[static_cast<std::size_t>(n)];
+    line = topicline(app.db, static_cast<std::int64_t>(v.topline) + n - 1);
+    if (scanning) scanning = scanline(app, line, n);
+  }
+  std::int16_t& sellink = app.history.at(v.level).sellink;
+  if (v.linkcnt > 0 && sellink == 0) sellink = 1;
+  if (!draw) return;
+
+  const ColorSet& c = app.config.colors;
+  for (int n = 1; n <= v.pagelen; ++n)
+    vprint(app.kit.screen, app.page[static_cast<std::size_t>(n)], n + 1, 2, c.A_TMAIN);
+  if (v.linkcnt > 0) {
+    for (int k = 1; k <= v.linkcnt; ++k) drawlink(app, k, c.A_KEY);
+    drawlink(app, sellink, c.A_KEYH);
+  }
+}
+
+void drawlink(App& app, int n, int attr) {
+  if (n < 1 || n > app.view.linkcnt) return;
+  const Link& link = app.links.at(n);
+  vprint(app.kit.screen, link.ltext, link.lrow + 1, link.lcol + 1, attr);
+}
+
+void desktags(App& app) {
+  const ColorSet& c = app.config.colors;
+  const std::string& left = app.config.msg(11);
+  const std::string& right = app.config.msg(12);
+  vprint(app.kit.screen, bracket(left.size()), 23, 3, c.A_DESK);
+  vprint(app.kit.screen, left, 23, 4, c.A_HINT);
+  const auto len = static_cast<int>(right.size()) + 2;
+  vprint(app.kit.screen, bracket(right.size()), 23, 79 - len, c.A_DESK);
+  vprint(app.kit.screen, right, 23, 80 - len, c.A_HINT);
+}
+
+void scrollmk(App& app) {
+  const ColorSet& c = app.config.colors;
+  const TopicRef& t = current_topic(app);
+  const std::int64_t top = app.view.topline;
+  const std::int64_t end = static_cast<std::int64_t>(t.first_line) + t.line_count;
+  const bool below = top + kPageLines < end;
+  const bool above = t.first_line < top;
+  vprint(app.kit.screen, std::string(1, static_cast<char>(below ? kMarkDown : kBorder)), 21, 80,
+         below ? c.A_MAINBL : c.A_MAIN);
+  vprint(app.kit.screen, std::string(1, static_cast<char>(above ? kMarkUp : kBorder)), 2, 1,
+         above ? c.A_MAINBL : c.A_MAIN);
+}
 
 }  // namespace zem

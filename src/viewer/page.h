@@ -2,6 +2,9 @@
 // on the input box's border and the scroll marks.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "query/app.h"
 
 namespace zem {
@@ -11,5 +14,10 @@ void drawtopic(App& app, const std::string& keytext);
 void showpage(App& app, bool draw);
 void desktags(App& app);
 void scrollmk(App& app);
+
+// Writes link n of the table in its place with the given attribute.
+void drawlink(App& app, int n, int attr);
+// Record r of the topic base (78 characters); blanks where the file has none.
+std::string topicline(const Database& db, std::int64_t record);
 
 }  // namespace zem

@@ -1,10 +1,176 @@
+// The viewer's key loop and the requests it leaves for the main cycle. The
+// loop never follows a link itself: it sets a request and returns, so
+// browsing deeper never nests the viewer inside itself.
 #include "viewer/viewer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "config/help_window.h"
+#include "screen/services.h"
+#include "viewer/link_actions.h"
+#include "viewer/page.h"
+#include "viewer/topic_output.h"
 
 namespace zem {
 
-void opentopic(App&, TopicRef, const std::string&) {}
-void viewkeys(App&) {}
-bool viewturn(App&) { return false; }
-void viewclear(App&) {}
+namespace {
+
+namespace scan {
+constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+              kPgDn = 81, kAltP = 25, kF3 = 61, kAltF = 33, kF4 = 62;
+}  // namespace scan
+
+constexpr char kEnter = 13;
+constexpr char kEsc = 27;
+
+std::int16_t pagelen_of(const TopicRef& t) {
+  return static_cast<std::int16_t>(std::min<int>(t.line_count, kPageLines));
+}
+
+// Moves the page to record `top` with the selection back on the first link.
+void movepage(App& app, std::int64_t top) {
+  if (top < std::numeric_limits<std::int32_t>::min() || top > std::numeric_limits<std::int32_t>::max())
+    return;
+  app.view.topline = static_cast<std::int32_t>(top);
+  std::int16_t& sellink = app.history.at(app.view.level).sellink;
+  if (sellink > 1) sellink = 1;
+  showpage(app, true);
+}
+
+void moveselection(App& app, int step) {
+  std::int16_t& sellink = app.history.at(app.view.level).sellink;
+  const int next = sellink + step;
+  if (app.view.linkcnt <= 0 || next < 1 || next > app.view.linkcnt) return;
+  drawlink(app, sellink, app.config.colors.A_KEY);
+  sellink = static_cast<std::int16_t>(next);
+  drawlink(app, sellink, app.config.colors.A_KEYH);
+}
+
+void extendedkey(App& app, int s) {
+  const TopicRef& topic = app.history.at(app.view.level).topic;
+  const std::int64_t f = topic.first_line;
+  const std::int64_t end = f + topic.line_count;  // one past the last line
+  const std::int64_t t = app.view.topline;
+  switch (s) {
+    case scan::kDown:
+      if (t + kPageLines + 1 <= end) movepage(app, t + 1);
+      break;
+    case scan::kPgDn:
+      if (t + 2 * kPageLines <= end)
+        movepage(app, t + kPageLines);
+      else if (t + kPageLines < end)
+        movepage(app, end - kPageLines);
+      break;
+    case scan::kUp:
+      if (t - 1 >= f) movepage(app, t - 1);
+      break;
+    case scan::kPgUp:
+      movepage(app, t - kPageLines >= f ? t - kPageLines : f);
+      break;
+    case scan::kHome:
+      if (f < t) movepage(app, f);
+      break;
+    case scan::kEnd:
+      if (topic.line_count > kPageLines && t != end - kPageLines) movepage(app, end - kPageLines);
+      break;
+    case scan::kAltP:
+    case scan::kF3:
+      printtop(app);
+      break;
+    case scan::kAltF:
+    case scan::kF4:
+      savetop(app);
+      break;
+    case scan::kRight:
+      moveselection(app, +1);
+      break;
+    case scan::kLeft:
+      moveselection(app, -1);
+      break;
+    default:
+      helpwin(app.platform, app.kit, app.config);
+      break;
+  }
+  scrollmk(app);
+}
+
+}  // namespace
+
+void opentopic(App& app, TopicRef topic, const std::string& keytext) {
+  if (app.view.level >= History::kMaxLevel) return;
+  // A negative line count is taken as an empty topic everywhere.
+  topic.line_count = std::max<std::int16_t>(topic.line_count, 0);
+  ++app.view.level;
+  app.history.at(app.view.level).topic = topic;
+  app.search.found = 1;
+  app.view.pagelen = pagelen_of(topic);
+  app.view.topline = topic.first_line;
+  drawtopic(app, keytext);
+  viewkeys(app);
+}
+
+void viewkeys(App& app) {
+  for (;;) {
+    const std::string key = getkey(app.platform, app.kit.screen);
+    if (key.size() == 1) {
+      if (key[0] == kEnter) {
+        if (app.view.linkcnt > 0 && app.view.level < History::kMaxLevel) {
+          app.view.followrq = true;
+          return;
+        }
+      } else if (key[0] == kEsc) {
+        app.view.backrq = true;
+        return;
+      } else {
+        helpwin(app.platform, app.kit, app.config);
+      }
+    } else {
+      extendedkey(app, static_cast<std::uint8_t>(key[1]));
+    }
+  }
+}
+
+bool viewturn(App& app) {
+  ViewState& v = app.view;
+  if (v.followrq) {
+    v.followrq = false;
+    v.backrq = false;
+    v.linkcnt = 0;
+    follow(app);
+    return true;
+  }
+  if (v.backrq && v.level == 1) {
+    v.level = 0;
+    v.backrq = false;
+    v.followrq = false;
+    return true;
+  }
+  if (v.backrq && v.level >= 2) {
+    app.history.at(v.level).sellink = 0;
+    --v.level;
+    const HistoryEntry& back = app.history.at(v.level);
+    v.pagelen = pagelen_of(back.topic);
+    v.topline = back.savedtop;
+    popscr(app.kit.stack, app.kit.screen, app.platform.speaker, app.config.settings.SOUND);
+    showpage(app, false);
+    v.backrq = false;
+    viewkeys(app);
+    return true;
+  }
+  return false;
+}
+
+void viewclear(App& app) {
+  app.view.level = 0;
+  app.search.found = 0;
+  app.view.followrq = false;
+  app.view.backrq = false;
+  for (HistoryEntry& h : app.history.levels) {
+    h.topic.first_line = 0;
+    h.sellink = 0;
+  }
+  for (Link& link : app.links.entries) link = Link{};
+}
 
 }  // namespace zem

@@ -1,0 +1,21 @@
+// What a followed link does: run a program, show a screen image, or look
+// its text up as a phrase and open the topic one level deeper.
+#pragma once
+
+#include <string>
+
+#include "query/app.h"
+
+namespace zem {
+
+enum class LinkKind { kImage, kProgram, kPhrase };
+
+// The kind of an upper-cased target: a screen image wins over a program.
+LinkKind linkkind(const std::string& target);
+// Follows the selected link of the current level.
+void follow(App& app);
+// Runs the program or shows the image the target names, then puts the
+// viewer's screen back.
+void linkrun(App& app, const std::string& target);
+
+}  // namespace zem
