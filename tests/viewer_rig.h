@@ -9,6 +9,7 @@
 
 #include "platform/scripted.h"
 #include "query/app.h"
+#include "temp_dir.h"
 #include "viewer/viewer.h"
 
 namespace zem::testing {
@@ -40,8 +41,9 @@ inline std::vector<std::string> numbered(int n) {
   return v;
 }
 
+// Files the viewer writes or reads by name live in a fresh directory.
 struct ViewerRig {
-  explicit ViewerRig(std::filesystem::path root = {}) : machine(std::move(root)) {
+  ViewerRig() {
     Config& c = app.config;
     c.settings.SOUND = 0;
     c.msgtab[5] = "Topic:";
@@ -84,7 +86,8 @@ struct ViewerRig {
   int sellink() const { return app.history.at(app.view.level).sellink; }
   ScriptedKeyboard& keys() { return machine.keyboard; }
 
-  ScriptedPlatform machine;
+  TempDir dir;
+  ScriptedPlatform machine{dir.path()};
   RecordingDisplay display;
   Platform platform{display,        machine.keyboard, machine.clock, machine.speaker,
                     machine.printer, machine.shell,    machine.files};
