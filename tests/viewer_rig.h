@@ -9,6 +9,7 @@
 
 #include "platform/scripted.h"
 #include "query/app.h"
+#include "query/db_writer.h"
 #include "temp_dir.h"
 #include "viewer/viewer.h"
 
@@ -75,6 +76,22 @@ struct ViewerRig {
       bytes.insert(bytes.end(), rec.begin(), rec.end());
     }
     app.db.files[kTopicBase] = std::make_unique<RecordFile>(std::move(bytes), kLineRecLength);
+  }
+
+  // Writes a whole help database into the directory and opens it; the
+  // topic base then comes from content.lines.
+  void database(DatabaseContent content) {
+    for (auto& line : content.lines) line = linerec(line);
+    const std::string why = write_database(dir / "HELP", content);
+    if (!why.empty()) throw std::runtime_error(why);
+    for (int n = kAx1; n <= kTopicBase; ++n) {
+      const std::size_t len = n == kTopicBase ? kLineRecLength : kKeyRecLength;
+      auto file = machine.files.open_records("HELP" + std::string(kExtensions[static_cast<std::size_t>(n)]), len);
+      if (!file) throw std::runtime_error("cannot open the written database");
+      if (n != kTopicBase)
+        app.db.reccount[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(file->size_bytes() / len);
+      app.db.files[static_cast<std::size_t>(n)] = std::move(file);
+    }
   }
 
   // Opens a topic as the search would; the keys must end the key loop.
