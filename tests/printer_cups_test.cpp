@@ -22,6 +22,9 @@
 #include <thread>
 
 #include "platform/cups_printer.h"
+#include "platform/scripted.h"
+#include "query/app.h"
+#include "viewer/viewer.h"
 
 namespace zem {
 namespace {
@@ -209,17 +212,32 @@ constexpr std::string_view kTopicStream =
 constexpr std::string_view kTopicUtf8 =
     "\u2554\u2550\u2550\u2557 Caf\u00E9 \u00A3" "5\r\n|PRINTER SETUP| \u2591\u2592\u2593\r\n\r\n\f\r\n";
 
-TEST_F(PrintQueue, PrintsTheExactStreamAsOneJob) {
+TEST_F(PrintQueue, PrintsTheShownTopicByteForByte) {
   const fs::path out = dir_ / "printed.txt";
   add_default_queue("zemq", out);
   CupsPrinter printer;
   EXPECT_TRUE(printer.ready());
+
+  // The viewer on scripted keys (F3 prints, Esc leaves) with this printer.
+  ScriptedPlatform machine;
+  Platform platform{machine.display, machine.keyboard, machine.clock, machine.speaker,
+                    printer,         machine.shell,    machine.files};
+  App app{platform};
+  std::string base;
+  for (std::string line : {"\xC9\xCD\xCD\xBB Caf\x82 \x9C" "5   ", "|PRINTER SETUP| \xB0\xB1\xB2", "   "}) {
+    line.resize(kLineRecLength, ' ');
+    base += line;
+  }
+  app.db.files[kTopicBase] = std::make_unique<RecordFile>(std::vector<std::uint8_t>(base.begin(), base.end()),
+                                                          kLineRecLength);
+  machine.keyboard.ext(61);  // F3
+  machine.keyboard.key("\x1b");
   const auto start = Clock::now();
-  const PrintOutcome r = printer.print(kTopicStream);
+  opentopic(app, TopicRef{1, 3}, "KEY");
   const auto took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  ASSERT_TRUE(r.ok) << r.reason;
   EXPECT_EQ(read_file(out), kTopicUtf8);
-  std::printf("a job printed and finished in %.1f ms\n", took);
+  std::printf("a topic printed through the queue in %.1f ms\n", took);
+
   // A topic of no lines: just the form feed and its line end. (The file
   // device writes each job over the last.)
   ASSERT_TRUE(printer.print("\x0C\r\n").ok);
