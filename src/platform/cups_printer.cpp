@@ -5,7 +5,6 @@
 
 #include <cups/cups.h>
 
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +16,9 @@ namespace zem {
 
 namespace {
 
-// The scheduler is normally local: a connection comes at once or not at all.
-constexpr int kConnectMilliseconds = 1000;
+// The scheduler is normally local: a connection comes at once or not at
+// all. A remote one that does not answer must not hold the screen long.
+constexpr int kConnectMilliseconds = 300;
 // Longest wait for one reply from a connected scheduler.
 constexpr double kReplySeconds = 5.0;
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
