@@ -28,7 +28,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/zem --showcase
+	$(BUILD)/zem_termprobe
 
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

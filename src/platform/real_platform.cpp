@@ -1,10 +1,93 @@
+// The real machine, wired together: the terminal (display and keys), the
+// tick clock, the shell, the files of the current directory, and the
+// speaker and printer.
 #include "platform/real_platform.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/bell_speaker.h"
+#include "platform/real_clock.h"
+#include "platform/real_shell.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+#include "platform/terminfo.h"
 
 namespace zem {
 
+namespace {
+
+// No print queue: never ready.
+class NoPrinter : public Printer {
+ public:
+  bool ready() override { return false; }
+  PrintOutcome print(std::string_view) override { return {false, "no printer"}; }
+};
+
+// The sound device and the print queue, made in this one place.
+std::unique_ptr<Speaker> make_speaker(Terminal& terminal) {
+  return std::make_unique<BellSpeaker>([&terminal] { terminal.beep(); });
+}
+std::unique_ptr<Printer> make_printer() { return std::make_unique<NoPrinter>(); }
+
+class Machine final : public RealPlatform {
+ public:
+  Machine(const std::string& term, bool utf8)
+      : terminal_(TerminalSetup{0, 1, term, utf8, guard_.wake_fd(),
+                                [this](const TerminalRestore* r) {
+                                  if (r)
+                                    guard_.arm(*r);
+                                  else
+                                    guard_.disarm();
+                                }}),
+        clock_([this](RealClock::TimePoint t) { terminal_.wait_until(t); }),
+        shell_(&terminal_, files_),
+        speaker_(make_speaker(terminal_)),
+        printer_(make_printer()),
+        platform_{terminal_, terminal_, clock_, *speaker_, *printer_, shell_, files_} {}
+
+  ~Machine() override { terminal_.close(); }
+
+  Platform& platform() override { return platform_; }
+
+ private:
+  SignalGuard guard_;
+  Terminal terminal_;
+  RealClock clock_;
+  DosFiles files_;
+  RealShell shell_;
+  std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<Printer> printer_;
+  Platform platform_;
+};
+
+}  // namespace
+
 std::unique_ptr<RealPlatform> RealPlatform::create(std::string& error) {
-  error = "no terminal support yet";
-  return nullptr;
+  if (!::isatty(0)) {
+    error = "standard input is not a terminal";
+    return nullptr;
+  }
+  if (!::isatty(1)) {
+    error = "standard output is not a terminal";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    error = "TERM is not set";
+    return nullptr;
+  }
+  error = check_terminal(term, 1);
+  if (!error.empty()) return nullptr;
+  // Only the character type follows the user's locale: numbers and
+  // messages keep the C conventions.
+  std::setlocale(LC_CTYPE, "");
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  return std::make_unique<Machine>(term, utf8);
 }
 
 }  // namespace zem

@@ -1,0 +1,50 @@
+// Bytes typed at a terminal turned into DOS key texts: one CP437 byte for an
+// ordinary key, or byte 0 and the PC scan code for an extended key. Knows the
+// escape sequences of the common terminals (xterm and its kin, the Linux
+// console, screen, tmux, rxvt) in their normal and application modes, with
+// Shift, Ctrl and Alt; Alt+key arrives as Esc followed by the key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zem {
+
+// The extended key of a scan code.
+inline std::string ext_key(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+
+class KeyDecoder {
+ public:
+  // utf8: typed text is UTF-8; otherwise bytes above 127 are Latin-1.
+  explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+
+  // A sequence this terminal sends for a key (from its terminfo entry);
+  // exact sequences are tried before the general rules.
+  void add_sequence(std::string sequence, std::string key);
+  void feed(std::string_view bytes) { buf_ += bytes; }
+  // The next key, or empty when no complete key is waiting. Bytes that only
+  // begin a sequence wait for the rest, unless `settle`: then a lone Esc is
+  // the Esc key and Esc with one more byte is Alt+that key.
+  std::string next(bool settle);
+  // Bytes are waiting that only begin a sequence.
+  bool partial() const { return !buf_.empty(); }
+  void clear() { buf_.clear(); }
+
+ private:
+  struct Step {
+    std::size_t length = 0;  // bytes used; 0 when more are needed
+    std::string key;         // empty: the bytes make no key and are dropped
+  };
+  Step step(std::string_view s, bool settle) const;
+  Step escape(std::string_view s, bool settle) const;
+  Step character(std::string_view s, bool settle) const;
+
+  bool utf8_;
+  std::string buf_;
+  std::vector<std::pair<std::string, std::string>> sequences_;
+};
+
+}  // namespace zem

@@ -1,0 +1,423 @@
+// The terminal display and keyboard; see terminal.h. ncurses draws and keeps
+// the terminal's modes; control strings that ncurses has no call for (the
+// cursor's shape, handing the terminal to a child) are written right after
+// ncurses has flushed, so that the two never interleave.
+#include "platform/terminal.h"
+
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/glyphs.h"
+#include "platform/terminfo.h"
+
+namespace zem {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A sequence that only begins an escape sequence is decided within 50 ms:
+// half of that waiting for the rest, measured from the last byte.
+constexpr auto kEscWait = std::chrono::milliseconds(25);
+// Long work presents at most this often.
+constexpr auto kPresentEvery = std::chrono::milliseconds(30);
+
+// Cursor shapes as DECSCUSR numbers: blinking block, blinking underline.
+constexpr int kStyleBlock = 1;
+constexpr int kStyleUnderline = 3;
+
+// Capabilities whose keys are added to the decoder's own rules, for
+// terminals that send something unusual.
+struct KeyCap {
+  const char* name;
+  int scan;  // 0: an ordinary key, see `key`
+  char key;
+};
+constexpr std::array<KeyCap, 23> kKeyCaps = {{
+    {"kf1", 59, 0},  {"kf2", 60, 0},  {"kf3", 61, 0},  {"kf4", 62, 0},  {"kf5", 63, 0},
+    {"kf6", 64, 0},  {"kf7", 65, 0},  {"kf8", 66, 0},  {"kf9", 67, 0},  {"kf10", 68, 0},
+    {"kf11", 133, 0}, {"kf12", 134, 0}, {"khome", 71, 0}, {"kend", 79, 0}, {"kpp", 73, 0},
+    {"knp", 81, 0},  {"kich1", 82, 0}, {"kdch1", 83, 0}, {"kcuu1", 72, 0}, {"kcud1", 80, 0},
+    {"kcub1", 75, 0}, {"kcuf1", 77, 0}, {"kcbt", 15, 0},
+}};
+
+const char* string_cap(const char* name) {
+  const char* s = tigetstr(name);
+  return (s == nullptr || s == reinterpret_cast<const char*>(-1)) ? nullptr : s;
+}
+
+// Padding marks ($<5>) mean nothing to a terminal emulator; they are left
+// out of strings written without tputs.
+std::string without_padding(const char* s) {
+  std::string out;
+  for (; s && *s; ++s) {
+    if (s[0] == '$' && s[1] == '<') {
+      const char* end = std::strchr(s, '>');
+      if (end) {
+        s = end;
+        continue;
+      }
+    }
+    out += *s;
+  }
+  return out;
+}
+
+class BlockSignals {
+ public:
+  BlockSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGTSTP, SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, s);
+    ::sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~BlockSignals() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  BlockSignals(const BlockSignals&) = delete;
+  BlockSignals& operator=(const BlockSignals&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+}  // namespace
+
+Terminal::Terminal(TerminalSetup setup) : setup_(std::move(setup)), decoder_(setup_.utf8) {}
+
+Terminal::~Terminal() {
+  close();
+  if (screen_) delscreen(screen_);
+  if (out_file_) std::fclose(out_file_);
+  if (in_file_) std::fclose(in_file_);
+}
+
+void Terminal::write_out(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(setup_.out_fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::string Terminal::cap(const char* name) const { return without_padding(string_cap(name)); }
+
+void Terminal::notify(bool ours) {
+  if (setup_.on_screen) setup_.on_screen(ours ? &restore_ : nullptr);
+}
+
+void Terminal::start() {
+  if (active_) return;
+  if (!screen_) {
+    ::tcgetattr(setup_.out_fd, &restore_.shell);
+    out_file_ = ::fdopen(::dup(setup_.out_fd), "w");
+    in_file_ = ::fdopen(::dup(setup_.in_fd), "r");
+    if (!out_file_ || !in_file_) return;
+    use_tioctl(TRUE);
+    screen_ = newterm(setup_.term.c_str(), out_file_, in_file_);
+    if (!screen_) return;
+    set_term(screen_);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    idlok(stdscr, TRUE);
+    typeahead(-1);  // keys typed ahead must not cut a presentation short
+    if (has_colors() && start_color() == OK) {
+      depth_ = color_depth(COLORS, COLOR_PAIRS);
+      for (int p = 1; p < pair_count(depth_); ++p) {  // pair 0 is fixed by curses
+        const TermColor c = pair_colors(p, depth_);
+        init_pair(static_cast<short>(p), static_cast<short>(c.fg), static_cast<short>(c.bg));
+      }
+    }
+    for (const KeyCap& k : kKeyCaps)
+      if (const char* s = string_cap(k.name); s && s[0] == '\x1b') decoder_.add_sequence(s, ext_key(k.scan));
+    style_set_ = cap("Ss");
+    restore_.fd = setup_.out_fd;
+    restore_.leave = cap("sgr0") + cap("Se") + cap("cnorm") + cap("rmcup");
+    restore_.enter = cap("smcup");
+    def_prog_mode();
+    ::tcgetattr(setup_.out_fd, &restore_.prog);
+  } else {
+    // Taken up again after close(): ncurses re-enters on the next update.
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+  }
+  active_ = true;
+  cursor_mode_ = -1;
+  notify(true);
+}
+
+void Terminal::present(const TextScreen& screen) {
+  start();
+  last_ = screen;
+  have_last_ = true;
+  serve_wake();
+  draw(screen);
+}
+
+void Terminal::present_soon(const TextScreen& screen) {
+  if (!active_ || SteadyClock::now() - last_present_ >= kPresentEvery) present(screen);
+}
+
+void Terminal::repaint() {
+  if (!active_ || !have_last_) return;
+  clearok(curscr, TRUE);
+  cursor_mode_ = -1;
+  draw(last_);
+}
+
+void Terminal::draw(const TextScreen& s) {
+  if (!active_ || !screen_ || child_) return;
+  BlockSignals quiet;  // a stop or an ending waits until the output is whole
+  const int rows = std::min(LINES, kRows);
+  const int cols = std::min(COLS, kCols);
+  std::array<cchar_t, kCols + 1> line{};
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const Cell cell = s.cells[static_cast<std::size_t>(r * kCols + c)];
+      const std::uint8_t ch = cell_char(cell);
+      const std::uint8_t attr = cell_attr(cell);
+      attr_t a = A_NORMAL;
+      short pair = 0;
+      if (depth_ == ColorDepth::none) {
+        if (attr & 0x08) a |= A_BOLD;
+        if (attr & 0x70) a |= A_REVERSE;
+        if (attr & 0x80) a |= A_BLINK;
+      } else {
+        const TermColor tc = term_color(attr, depth_);
+        if (tc.bold) a |= A_BOLD;
+        if (tc.blink) a |= A_BLINK;
+        pair = static_cast<short>(pair_number(tc.fg, tc.bg, depth_));
+      }
+      wchar_t wc[2] = {L' ', 0};
+      if (setup_.utf8) {
+        if (ch != 0) wc[0] = static_cast<wchar_t>(cp437_to_unicode(ch));
+      } else {
+        const AsciiGlyph g = ascii_glyph(ch);
+        wc[0] = static_cast<wchar_t>(g.ascii);
+        if (g.acs) {
+          attr_t wa = 0;
+          short wp = 0;
+          wchar_t acs[CCHARW_MAX + 1] = {};
+          if (getcchar(NCURSES_WACS(g.acs), acs, &wa, &wp, nullptr) != ERR && acs[0] != 0) {
+            wc[0] = acs[0];
+            a |= (wa & A_ALTCHARSET);
+          }
+        }
+      }
+      if (setcchar(&line[static_cast<std::size_t>(c)], wc, a, pair, nullptr) == ERR) {
+        wc[0] = L'?';
+        setcchar(&line[static_cast<std::size_t>(c)], wc, a, pair, nullptr);
+      }
+    }
+    mvadd_wchnstr(r, 0, line.data(), cols);
+  }
+  set_cursor(s, rows, cols);
+  refresh();
+  last_present_ = SteadyClock::now();
+}
+
+void Terminal::set_cursor(const TextScreen& s, int rows, int cols) {
+  const bool inside = s.cursor_row >= 1 && s.cursor_row <= rows && s.cursor_col >= 1 && s.cursor_col <= cols;
+  const int mode = !(s.cursor_visible && inside) ? 0 : (s.cursor_end - s.cursor_start >= 2) ? 2 : 1;
+  if (inside) move(s.cursor_row - 1, s.cursor_col - 1);
+  if (mode == cursor_mode_) return;
+  cursor_mode_ = mode;
+  if (mode == 0) {
+    curs_set(0);
+  } else if (!style_set_.empty()) {
+    curs_set(1);
+    // The shape goes out after the update, when ncurses has flushed.
+    refresh();
+    write_out(tiparm(style_set_.c_str(), mode == 2 ? kStyleBlock : kStyleUnderline));
+  } else {
+    curs_set(mode);
+  }
+}
+
+void Terminal::serve_wake() {
+  if (setup_.wake_fd < 0) return;
+  char buf[64];
+  bool resized = false, continued = false;
+  for (;;) {
+    const ssize_t n = ::read(setup_.wake_fd, buf, sizeof buf);
+    if (n <= 0) break;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] == 'W') resized = true;
+      if (buf[i] == 'C') continued = true;
+    }
+  }
+  if (!active_ || child_ || !screen_) return;
+  if (resized) {
+    winsize ws{};
+    if (::ioctl(setup_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+      resize_term(ws.ws_row, ws.ws_col);
+  }
+  if (continued) reset_prog_mode();
+  if (resized || continued) repaint();
+}
+
+void Terminal::show_on_normal_screen(const TextScreen& s, int last_row) {
+  close();
+  int rows = kRows, cols = kCols;
+  winsize ws{};
+  if (::ioctl(setup_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = std::min<int>(rows, ws.ws_row);
+    cols = std::min<int>(cols, ws.ws_col);
+  }
+  if (depth_ == ColorDepth::none && !screen_) depth_ = terminal_color_depth(setup_.term, setup_.out_fd);
+  std::string out;
+  for (int r = 1; r <= std::min(last_row, rows); ++r) {
+    out += "\x1b[" + std::to_string(r) + ";1H";
+    int current = -1;
+    for (int c = 1; c <= cols; ++c) {
+      const std::uint8_t ch = s.char_at(r, c);
+      const std::uint8_t attr = s.attr_at(r, c);
+      if (attr != current) out += sgr_for(attr, depth_);
+      current = attr;
+      if (setup_.utf8)
+        append_utf8(out, ch == 0 ? U' ' : cp437_to_unicode(ch));
+      else
+        out += ascii_glyph(ch).ascii;
+    }
+  }
+  out += "\x1b[0m\x1b[" + std::to_string(std::clamp(s.cursor_row, 1, rows)) + ";" +
+         std::to_string(std::clamp(s.cursor_col, 1, cols)) + "H\x1b[?25h";
+  write_out(out);
+}
+
+void Terminal::console_write(std::string_view text) {
+  write_out(setup_.utf8 ? cp437_to_utf8(text, false) : cp437_to_ascii(text));
+}
+
+void Terminal::close() {
+  if (!active_) return;
+  if (screen_) {
+    BlockSignals quiet;
+    endwin();
+    if (!style_set_.empty()) write_out(cap("Se"));
+  }
+  active_ = false;
+  notify(false);
+}
+
+void Terminal::beep() {
+  if (active_ && screen_)
+    ::beep();
+  else
+    write_out("\a");
+}
+
+bool Terminal::read_input() {
+  char buf[4096];
+  for (;;) {
+    pollfd p{setup_.in_fd, POLLIN, 0};
+    const int r = ::poll(&p, 1, 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return true;
+    const ssize_t n = ::read(setup_.in_fd, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return false;
+    decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    last_input_ = SteadyClock::now();
+  }
+}
+
+void Terminal::wait_for(int timeout_ms, bool keys) {
+  pollfd p[2] = {{setup_.wake_fd, POLLIN, 0}, {setup_.in_fd, POLLIN, 0}};
+  const int n = keys ? 2 : 1;
+  if (::poll(p, static_cast<nfds_t>(n), timeout_ms) > 0 && (p[0].revents & POLLIN)) serve_wake();
+}
+
+std::string Terminal::read_key(bool wait) {
+  start();
+  for (;;) {
+    serve_wake();
+    if (!read_input()) {
+      // The terminal is gone: end as a hang-up does.
+      ::raise(SIGHUP);
+      if (!wait) return {};
+    }
+    if (std::string key = decoder_.next(false); !key.empty()) return key;
+    int timeout = -1;
+    if (decoder_.partial()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(last_input_ + kEscWait - SteadyClock::now());
+      if (left.count() <= 0) {
+        if (std::string key = decoder_.next(true); !key.empty()) return key;
+        continue;
+      }
+      timeout = static_cast<int>(left.count()) + 1;
+    }
+    if (!wait) return {};
+    wait_for(timeout, true);
+  }
+}
+
+void Terminal::flush() {
+  ::tcflush(setup_.in_fd, TCIFLUSH);
+  read_input();
+  decoder_.clear();
+}
+
+void Terminal::wait_until(TimePoint until) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - SteadyClock::now());
+    if (left.count() < 0) return;
+    if (setup_.wake_fd < 0) {
+      ::poll(nullptr, 0, static_cast<int>(left.count()) + 1);
+      return;
+    }
+    wait_for(static_cast<int>(left.count()) + 1, false);
+  }
+}
+
+void Terminal::hand_over(bool clear_first) {
+  if (!active_ || !screen_ || child_) return;
+  refresh();  // ncurses has nothing left to send
+  def_prog_mode();
+  std::string out = cap("sgr0");
+  if (!style_set_.empty()) out += cap("Se");
+  out += sgr_for(0x07, depth_);
+  if (clear_first) out += cap("clear");
+  out += tiparm(string_cap("cup"), 0, 0);
+  out += cap("cnorm");
+  write_out(out);
+  reset_shell_mode();
+  child_ = true;
+  notify(false);
+}
+
+void Terminal::take_back(const TextScreen& screen) {
+  last_ = screen;
+  have_last_ = true;
+  if (!child_) {
+    present(screen);
+    return;
+  }
+  child_ = false;
+  reset_prog_mode();
+  // Whatever the child left: back on the alternate screen, cursor keys,
+  // scrolling region, mouse and paste reporting as the program expects.
+  std::string out = cap("smcup") + cap("rmkx") + cap("sgr0");
+  if (const char* csr = string_cap("csr")) out += tiparm(csr, 0, LINES - 1);
+  out += "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?2004l";
+  write_out(out);
+  notify(true);
+  serve_wake();
+  repaint();
+}
+
+}  // namespace zem

@@ -1,0 +1,94 @@
+// The terminal as the program's display and keyboard. ncursesw presents the
+// cell model on the alternate screen (entered on first use), clipped to the
+// terminal's size; keys are read as raw bytes and decoded by KeyDecoder, so
+// that every terminal type gives the same DOS key texts.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/colors.h"
+#include "platform/key_decoder.h"
+#include "platform/platform.h"
+#include "platform/signals.h"
+
+// The curses screen, kept opaque here.
+struct screen;
+
+namespace zem {
+
+struct TerminalSetup {
+  int in_fd = 0;
+  int out_fd = 1;
+  std::string term;   // terminfo name
+  bool utf8 = true;   // the locale is UTF-8 (else line drawing and ASCII)
+  int wake_fd = -1;   // 'W' resized, 'C' continued (see SignalGuard)
+  // Told when the screen becomes ours (with what restores it) and when it
+  // stops being ours (nullptr).
+  std::function<void(const TerminalRestore*)> on_screen;
+};
+
+class Terminal : public Display, public Keyboard {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
+  explicit Terminal(TerminalSetup setup);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void present(const TextScreen& screen) override;
+  void present_soon(const TextScreen& screen) override;
+  void show_on_normal_screen(const TextScreen& screen, int last_row) override;
+  void console_write(std::string_view text) override;
+  int start_row() override { return 1; }
+  void close() override;
+
+  std::string read_key(bool wait) override;
+  void flush() override;
+
+  void beep();
+  // Waits until `until`, keeping the screen up to date through resizes;
+  // keys typed meanwhile stay queued.
+  void wait_until(TimePoint until);
+  // A child program gets the terminal in its normal modes (colour 7 on 0,
+  // cleared when asked, cursor shown at the top left), and gives it back;
+  // then `screen` is presented in full, whatever the child left behind.
+  void hand_over(bool clear_screen);
+  void take_back(const TextScreen& screen);
+
+  bool active() const { return active_; }
+
+ private:
+  void start();
+  void draw(const TextScreen& screen);
+  void repaint();
+  void set_cursor(const TextScreen& screen, int rows, int cols);
+  void serve_wake();
+  bool read_input();
+  void wait_for(int timeout_ms, bool keys);
+  void write_out(std::string_view bytes) const;
+  std::string cap(const char* name) const;
+  void notify(bool ours);
+
+  TerminalSetup setup_;
+  KeyDecoder decoder_;
+  ColorDepth depth_ = ColorDepth::none;
+  ::screen* screen_ = nullptr;
+  std::FILE* out_file_ = nullptr;
+  std::FILE* in_file_ = nullptr;
+  bool active_ = false;
+  bool child_ = false;
+  TerminalRestore restore_;
+  TextScreen last_;
+  bool have_last_ = false;
+  TimePoint last_present_{};
+  TimePoint last_input_{};
+  int cursor_mode_ = -1;   // what the terminal shows: 0 hidden, 1 underline, 2 block
+  std::string style_set_;  // DECSCUSR-like capability, if the terminal has one
+};
+
+}  // namespace zem

@@ -1,0 +1,293 @@
+// The terminal backend on a real pseudo-terminal: colours, blink, glyphs,
+// keys, resizing, stopping, children and the terminal given back at the end.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/cp437.h"
+#include "pty_screen.h"
+
+namespace zem::e2e {
+namespace {
+
+// PC colour n shows as ANSI colour kAnsi[n].
+constexpr std::array<int, 16> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+SpawnOptions probe(std::vector<std::string> args = {}, std::string term = "xterm-256color") {
+  SpawnOptions o;
+  o.argv = {ZEM_TERMPROBE};
+  o.argv.insert(o.argv.end(), args.begin(), args.end());
+  o.term = std::move(term);
+  return o;
+}
+
+std::string key_line(int n, const std::string& hex) { return "Key #" + std::to_string(n) + ": " + hex; }
+
+// The state letter of a process (R, S, T for stopped, ...).
+char process_state(pid_t pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return '?';
+  char state = '?';
+  if (std::fscanf(f, "%*d (%*[^)]) %c", &state) != 1) state = '?';
+  std::fclose(f);
+  return state;
+}
+
+void quit(PtyScreen& t) {
+  t.send("q");
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST(Terminal, ColoursOfEveryForegroundOnEveryBackground) {
+  for (const char* term : {"xterm-256color", "xterm"}) {
+    const bool eight = std::string(term) == "xterm";
+    PtyScreen t(probe({}, term));
+    ASSERT_TRUE(t.wait_text("zem terminal probe")) << term;
+    ASSERT_TRUE(t.wait_text("F7"));
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < 16; ++fg) {
+        const CellInfo c = t.cell(2 + bg, 2 + 3 * fg);
+        const int want = eight ? kAnsi[fg] % 8 : kAnsi[fg];
+        EXPECT_EQ(c.fg, want) << term << " fg " << fg << " bg " << bg;
+        EXPECT_EQ(c.bg, kAnsi[bg]) << term << " fg " << fg << " bg " << bg;
+        EXPECT_EQ(c.bold, eight && fg >= 8) << term << " fg " << fg;
+        EXPECT_FALSE(c.blink);
+      }
+    EXPECT_TRUE(t.cell(10, 2).blink);
+    EXPECT_EQ(t.cell(10, 2).fg, eight ? 3 : 11);
+    EXPECT_FALSE(t.cell(10, 10).blink);
+    quit(t);
+  }
+}
+
+TEST(Terminal, AllGlyphsOfTheCodePage) {
+  PtyScreen t(probe());
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  for (int code = 0; code < 256; ++code) {
+    const char32_t want = code == 0 ? U' ' : cp437_to_unicode(static_cast<std::uint8_t>(code));
+    EXPECT_EQ(t.cell(12 + code / 32, 2 + code % 32).ch, want) << code;
+  }
+  EXPECT_EQ(t.cell(12, 3).ch, U'\u263A');
+  EXPECT_EQ(t.cell(12 + 179 / 32, 2 + 179 % 32).ch, U'\u2502');
+  EXPECT_EQ(t.cell(12 + 254 / 32, 2 + 254 % 32).ch, U'\u25A0');
+  // A window corner of each style, and the shadow's attribute.
+  EXPECT_EQ(t.cell(2, 52).ch, U'\u250C');
+  EXPECT_EQ(t.cell(2, 67).ch, U'\u2554');
+  quit(t);
+}
+
+TEST(Terminal, KeysArriveAsDosKeyTexts) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* hex;
+  } keys[] = {
+      {"F1", "\x1bOP", "00 3B"},          {"F2", "\x1b[12~", "00 3C"},     {"F3", "\x1bOR", "00 3D"},
+      {"F4", "\x1bOS", "00 3E"},          {"F5", "\x1b[15~", "00 3F"},     {"F6", "\x1b[17~", "00 40"},
+      {"F7", "\x1b[18~", "00 41"},        {"F8", "\x1b[19~", "00 42"},     {"F9", "\x1b[20~", "00 43"},
+      {"F10", "\x1b[21~", "00 44"},       {"F11", "\x1b[23~", "00 85"},    {"F12", "\x1b[24~", "00 86"},
+      {"Up", "\x1b[A", "00 48"},          {"Down", "\x1bOB", "00 50"},     {"Right", "\x1b[C", "00 4D"},
+      {"Left", "\x1bOD", "00 4B"},        {"Home", "\x1b[H", "00 47"},     {"Home 1~", "\x1b[1~", "00 47"},
+      {"End", "\x1b[F", "00 4F"},         {"End 4~", "\x1b[4~", "00 4F"},  {"PgUp", "\x1b[5~", "00 49"},
+      {"PgDn", "\x1b[6~", "00 51"},       {"Ins", "\x1b[2~", "00 52"},     {"Del", "\x1b[3~", "00 53"},
+      {"Alt+H", "\x1bh", "00 23"},        {"Ctrl+F6", "\x1b[17;5~", "00 63"},
+      {"Enter", "\r", "0D"},              {"Backspace", "\x7f", "08"},     {"e acute", "\xc3\xa9", "82"},
+      {"Linux F1", "\x1b[[A", "00 3B"},
+  };
+  PtyScreen t(probe());
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  int n = 0;
+  for (const auto& k : keys) {
+    t.send(k.bytes);
+    EXPECT_TRUE(t.wait_text(key_line(++n, k.hex))) << k.name << "\n" << t.row_text(21);
+  }
+  // A lone Esc is decided without another key.
+  t.send("\x1b");
+  EXPECT_TRUE(t.wait_text(key_line(++n, "1B"))) << t.row_text(21);
+  // A character without a CP437 form is no key.
+  t.send("\xe2\x82\xac" "x");
+  EXPECT_TRUE(t.wait_text(key_line(++n, "78"))) << t.row_text(21);
+  quit(t);
+}
+
+TEST(Terminal, ResizeIsNoKeyButPresentsAgain) {
+  PtyScreen t(probe());
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  t.send("a");
+  ASSERT_TRUE(t.wait_text(key_line(1, "61")));
+  const std::size_t before = t.received();
+  t.resize(20, 60);
+  EXPECT_TRUE(t.wait_for([&] { return t.received() > before; })) << "nothing presented after the resize";
+  EXPECT_TRUE(t.wait_text("zem terminal probe"));
+  // Clipped, not wrapped: the grey title bar ends at the right edge.
+  EXPECT_EQ(t.cell(1, 60).bg, 7);
+  EXPECT_EQ(t.cell(2, 1).bg, 0);
+  t.resize(30, 100);
+  t.send("b");
+  EXPECT_TRUE(t.wait_text(key_line(2, "62"))) << t.row_text(21);  // the resizes made no key
+  EXPECT_EQ(t.cell(12, 3).ch, U'\u263A');
+  quit(t);
+}
+
+TEST(Terminal, GivenBackAtExit) {
+  SpawnOptions o = probe({"--block"});
+  o.before = "shell$ ";
+  PtyScreen t(o);
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  EXPECT_TRUE(t.altscreen());
+  EXPECT_TRUE(t.cursor_visible());
+  EXPECT_EQ(t.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  EXPECT_EQ(t.cursor().row, 21);  // row 22 of the model
+  t.send("\x1b");
+  ASSERT_TRUE(t.wait_text(key_line(1, "1B")));
+  t.send("\x1b");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_FALSE(t.altscreen());
+  EXPECT_TRUE(t.cursor_visible());
+  EXPECT_EQ(t.row_text(1).substr(0, 7), "shell$ ");
+  const termios m = t.modes();
+  EXPECT_TRUE(m.c_lflag & ECHO);
+  EXPECT_TRUE(m.c_lflag & ICANON);
+}
+
+TEST(Terminal, UnderlineCursorByDefault) {
+  PtyScreen t(probe());
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  EXPECT_EQ(t.cursor_shape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  quit(t);
+}
+
+TEST(Terminal, CtrlCRestoresTheTerminal) {
+  PtyScreen t(probe());
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  t.send("\x03");
+  EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
+  EXPECT_FALSE(t.altscreen());
+  EXPECT_TRUE(t.cursor_visible());
+  EXPECT_TRUE(t.modes().c_lflag & ICANON);
+}
+
+TEST(Terminal, CtrlZStopsWithTheTerminalRestoredAndRepaintsOnContinue) {
+  PtyScreen t(probe());
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  const pid_t job = t.foreground();
+  t.send("\x1a");
+  ASSERT_TRUE(t.wait_for([&] { return !t.altscreen(); }));
+  EXPECT_TRUE(t.wait_for([&] { return process_state(job) == 'T'; })) << "not stopped";
+  EXPECT_TRUE(t.cursor_visible());
+  EXPECT_TRUE(t.modes().c_lflag & ICANON);
+  ::kill(-job, SIGCONT);
+  ASSERT_TRUE(t.wait_for([&] { return t.altscreen(); }));
+  EXPECT_TRUE(t.wait_text("zem terminal probe"));
+  EXPECT_FALSE(t.modes().c_lflag & ICANON);
+  t.send("k");
+  EXPECT_TRUE(t.wait_text(key_line(1, "6B")));
+  quit(t);
+}
+
+TEST(Terminal, ChildProgramGetsTheTerminalAndGivesItBackInOrder) {
+  // The child leaves raw mode and the normal screen behind.
+  PtyScreen t(probe({"--run", "stty raw -echo; printf '\\033[?1049l'; echo child-ran"}));
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  t.send("r");
+  ASSERT_TRUE(t.wait_text(key_line(1, "72")));
+  EXPECT_TRUE(t.wait_for([&] { return t.altscreen() && t.screen_text().find("child-ran") == std::string::npos; }));
+  EXPECT_TRUE(t.wait_text("zem terminal probe"));
+  const termios m = t.modes();
+  EXPECT_TRUE(m.c_lflag & ISIG);  // the program's modes again, not raw
+  EXPECT_FALSE(m.c_lflag & ECHO);
+  t.send("\x1b[A");
+  EXPECT_TRUE(t.wait_text(key_line(2, "00 48")));
+  quit(t);
+  EXPECT_TRUE(t.modes().c_lflag & ECHO);
+}
+
+TEST(Terminal, MissingChildProgramLeavesTheProgramRunning) {
+  PtyScreen t(probe({"--run", "NO-SUCH-PROGRAM.BAT X"}));
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  t.send("r");
+  ASSERT_TRUE(t.wait_text(key_line(1, "72")));
+  t.send("z");
+  EXPECT_TRUE(t.wait_text(key_line(2, "7A")));
+  quit(t);
+}
+
+TEST(Terminal, FatalWindowStaysOnTheNormalScreen) {
+  SpawnOptions o = probe({"--fatal"});
+  o.before = "line one\r\nline two\r\n";
+  PtyScreen t(o);
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_FALSE(t.altscreen());
+  EXPECT_NE(t.row_text(2).find("Something went wrong"), std::string::npos) << t.screen_text();
+  EXPECT_EQ(t.cell(1, 1).ch, U'\u250C');
+  EXPECT_EQ(t.cell(2, 3).bg, 4);  // blue
+  EXPECT_EQ(t.cursor().row, 4);   // row 5
+  EXPECT_EQ(t.cursor().col, 0);
+  EXPECT_TRUE(t.cursor_visible());
+}
+
+TEST(Terminal, LineDrawingAndAsciiWithoutUtf8) {
+  SpawnOptions o = probe();
+  o.locale = "C";
+  PtyScreen t(o);
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  EXPECT_EQ(t.cell(2, 52).ch, U'\u250C');  // from the line-drawing set
+  EXPECT_EQ(t.cell(2, 67).ch, U'\u250C');  // double lines as single ones
+  EXPECT_EQ(t.cell(12 + 130 / 32, 2 + 130 % 32).ch, U'e');
+  quit(t);
+}
+
+TEST(Terminal, LongWorkPresentsWhileBusy) {
+  PtyScreen t(probe({"--work"}));
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  t.send("w");
+  EXPECT_TRUE(t.wait_text("Working"));
+  EXPECT_TRUE(t.wait_text("Done"));
+  quit(t);
+}
+
+TEST(Terminal, BellRings) {
+  PtyScreen t(probe());
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  t.send("\a");
+  ASSERT_TRUE(t.wait_text(key_line(1, "07")));
+  EXPECT_TRUE(t.wait_for([&] { return t.bells() == 1; }));
+  quit(t);
+}
+
+// zem itself refuses to draw without a terminal it knows.
+TEST(Terminal, ZemNeedsATerminal) {
+  {
+    SpawnOptions o;
+    o.argv = {ZEM_BINARY};
+    o.term = "no-such-terminal-type";
+    PtyScreen t(o);
+    EXPECT_EQ(t.wait_exit(), 2);
+    EXPECT_NE(t.row_text(1).find("zem: "), std::string::npos) << t.screen_text();
+    EXPECT_NE(t.row_text(1).find("no-such-terminal-type"), std::string::npos);
+    EXPECT_EQ(t.row_text(2).find_first_not_of(' '), std::string::npos);
+    EXPECT_FALSE(t.altscreen());
+  }
+  {
+    // Standard input not a terminal: run with /dev/null, standard error in a file.
+    const auto err = std::filesystem::temp_directory_path() / ("zem_e2e_err_" + std::to_string(::getpid()));
+    const std::string cmd = std::string(ZEM_BINARY) + " </dev/null 2>" + err.string();
+    const int st = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 2);
+    std::FILE* f = std::fopen(err.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::fclose(f);
+    std::filesystem::remove(err);
+    EXPECT_TRUE(text.starts_with("zem: ")) << text;
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+  }
+}
+
+}  // namespace
+}  // namespace zem::e2e
