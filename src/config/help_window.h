@@ -1,5 +1,6 @@
 // The help window: the ten help lines of the configuration in a framed,
-// shadowed window centred on the screen, until a key is pressed.
+// shadowed window centred on the screen, until a key is pressed; the
+// screen underneath comes back exactly.
 #pragma once
 
 #include "config/config.h"
@@ -9,6 +10,13 @@
 namespace zem {
 
 inline constexpr const char* kHelpTitle = "Orvane 1.4";
+inline constexpr const char* kHelpCredit = "zem - answers in plain language";
+
+// Where the window stands: its interior is helpw columns by helpn rows.
+struct HelpGeometry {
+  int top, left, bottom, right;
+};
+HelpGeometry help_geometry(int helpw, int helpn);
 
 void helpwin(Platform& platform, ScreenKit& kit, const Config& config);
 

@@ -1,12 +1,78 @@
+// One question answered without a screen; see ask_once.h. The question is
+// taken as the prompt would have returned it: UTF-8 turned into code page
+// 437 (characters it lacks are dropped, as at the keyboard), cut to the
+// field's 78 characters and trimmed of spaces.
 #include "query/ask_once.h"
 
 #include <ostream>
 
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "query/app.h"
+#include "query/maincycle.h"
+#include "query/phrase_search.h"
+#include "query/startup.h"
+#include "query/word_filter.h"
+
 namespace zem {
 
-int ask_once(std::string_view, std::string_view, std::ostream&, std::ostream& err) {
-  err << "zem: --ask is not available yet\n";
-  return 2;
+namespace {
+
+constexpr std::size_t kFieldWidth = 78;
+
+std::string question_text(std::string_view utf8) {
+  std::string t;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    if (const auto cp = decode_utf8(utf8, pos))
+      if (const auto code = unicode_to_cp437(*cp)) t += static_cast<char>(*code);
+  }
+  if (t.size() > kFieldWidth) t.resize(kFieldWidth);
+  const auto first = t.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return t.substr(first, t.find_last_not_of(' ') - first + 1);
+}
+
+// A topic line for a text stream: NUL shown as the blank it is on screen,
+// trailing spaces removed.
+std::string output_line(std::string line) {
+  for (char& ch : line)
+    if (ch == '\0') ch = ' ';
+  line.erase(line.find_last_not_of(' ') + 1);
+  return cp437_to_utf8(line);
+}
+
+void print_topic(const App& app, TopicRef topic, std::ostream& out) {
+  const RecordFile* base = app.db.file(kTopicBase);
+  for (std::int32_t k = 0; k < topic.line_count; ++k) {
+    const std::int64_t r = static_cast<std::int64_t>(topic.first_line) + k;
+    out << output_line(base ? base->read(r) : std::string()) << '\n';
+  }
+}
+
+}  // namespace
+
+int ask_once(std::string_view question, std::string_view name, std::ostream& out, std::ostream& err) {
+  HeadlessPlatform machine(err);
+  App app(machine.platform());
+  if (const auto failure = prepare(app, name)) {
+    err << "zem: " << cp437_to_utf8(failure->message, false);
+    if (!failure->detail.empty()) err << " (" << cp437_to_utf8(failure->detail, false) << ")";
+    err << '\n';
+    return 2;
+  }
+
+  QueryState& q = app.query;
+  q.askline = question_text(question);
+  normalise(q);
+  filter_words(q, app.search, app.db);
+  const bool hit = find_phrase(app.search, app.db, phrase_index(app), q) ||
+                   (!app.db.defphrase.empty() && find_single(app.search, app.db, app.db.defphrase));
+  if (!hit) {
+    err << cp437_to_utf8(app.config.msg(2), false) << '\n';
+    return 1;
+  }
+  print_topic(app, app.search.keybuf.topic(), out);
+  return 0;
 }
 
 }  // namespace zem

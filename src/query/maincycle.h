@@ -1,8 +1,11 @@
-// The main cycle and the query turn: prompt, normalisation, word filter and
-// the combination search, largest phrases first.
+// The main cycle and the query turn: the query screen, the prompt, the
+// normalisation and word filter, the combination search (each combination
+// shown on the input line as it is tried) and the fallback.
 #pragma once
 
 #include "query/app.h"
+#include "query/permute.h"
+#include "query/phrase_index.h"
 
 namespace zem {
 
@@ -10,7 +13,7 @@ namespace zem {
 void maincycle(App& app);
 // One query turn; true when the user left the program.
 bool askturn(App& app);
-// Chooses keyfile 1..4 by the spaces in candtab[1].
-void pickfile(SearchState& search);
+// The summary of the database's phrase indexes, built on first use.
+const PhraseIndex& phrase_index(App& app);
 
 }  // namespace zem

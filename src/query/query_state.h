@@ -4,9 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zem {
+
+class PhraseIndex;
 
 struct QueryState {
   static constexpr int kMaxWords = 31;
@@ -18,6 +21,8 @@ struct QueryState {
   std::array<std::int16_t, kMaxWords + 1> wordcol{};  // [1..31]
   std::int16_t wordn = 0;
   int editcode = 0;  // the editor's exit code, carried from one edit to the next
+  // The summary of the phrase indexes, built on the first search of a run.
+  std::shared_ptr<const PhraseIndex> index;
 };
 
 }  // namespace zem

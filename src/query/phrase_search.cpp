@@ -1,0 +1,189 @@
+// The combination search; see phrase_search.h. Its speed comes from
+// proving misses cheaply: the states of every word sequence of up to
+// three words are hashed once per question, and an order is searched only
+// when its whole sequence may be a key of the file.
+#include "query/phrase_search.h"
+
+#include <array>
+#include <vector>
+
+#include "query/permute.h"
+
+namespace zem {
+
+namespace {
+
+constexpr int kSlots = QueryState::kMaxWords + 1;
+
+// Per file, which word sequences may begin a key, with their states.
+class Prefixes {
+ public:
+  Prefixes(const HashSet& set, const QueryState& q) : set_(set), n_(q.wordn) {
+    for (int i = 1; i <= n_; ++i) {
+      std::string_view text = q.wordtab[static_cast<std::size_t>(i)];
+      for (;;) {
+        const auto space = text.find(' ');
+        pieces_[i].push_back(piece_hash(text.substr(0, space)));
+        if (space == std::string_view::npos) break;
+        text.remove_prefix(space + 1);
+      }
+      s1_[i] = word(kSeqStart, i);
+      p1_[i] = set_.contains(s1_[i]);
+    }
+  }
+
+  // The state after word w from `state`.
+  std::uint64_t word(std::uint64_t state, int w) const {
+    for (std::uint64_t piece : pieces_[w]) state = seq_step(state, piece);
+    return state;
+  }
+  bool may_be_key(std::uint64_t state) const { return set_.contains(seq_end(state)); }
+
+  bool p1(int a) const { return p1_[a]; }
+  std::uint64_t s1(int a) const { return s1_[a]; }
+
+  // Pairs, computed once for all ordered pairs of distinct words.
+  void pairs() {
+    for (int i = 1; i <= n_; ++i)
+      for (int j = 1; j <= n_; ++j) {
+        p2_[i][j] = false;
+        if (i == j || !p1_[i]) continue;
+        s2_[i][j] = word(s1_[i], j);
+        p2_[i][j] = set_.contains(s2_[i][j]);
+      }
+  }
+  bool p2(int a, int b) const { return p2_[a][b]; }
+  std::uint64_t s2(int a, int b) const { return s2_[a][b]; }
+
+  // Triples, from the pairs that may begin a key.
+  void triples() {
+    p3_.assign(kSlots * kSlots * kSlots, 0);
+    for (int i = 1; i <= n_; ++i)
+      for (int j = 1; j <= n_; ++j) {
+        if (!p2_[i][j]) continue;
+        for (int k = 1; k <= n_; ++k)
+          if (k != i && k != j) p3_[at(i, j, k)] = set_.contains(word(s2_[i][j], k));
+      }
+  }
+  bool p3(int a, int b, int c) const { return p3_[at(a, b, c)] != 0; }
+
+ private:
+  static std::size_t at(int a, int b, int c) { return static_cast<std::size_t>((a * kSlots + b) * kSlots + c); }
+
+  const HashSet& set_;
+  const int n_;
+  std::array<std::vector<std::uint64_t>, kSlots> pieces_;
+  std::array<std::uint64_t, kSlots> s1_{};
+  std::array<bool, kSlots> p1_{};
+  std::array<std::array<std::uint64_t, kSlots>, kSlots> s2_{};
+  std::array<std::array<bool, kSlots>, kSlots> p2_{};
+  std::vector<std::uint8_t> p3_;
+};
+
+// Searches one candidate, the words of `slots` in that order, exactly.
+bool try_candidate(SearchState& search, const Database& db, const QueryState& q, int file,
+                   std::span<const int> slots) {
+  std::string& c = search.candtab[1];
+  c.clear();
+  for (std::size_t p = 0; p < slots.size(); ++p) {
+    if (p > 0) c += ' ';
+    c += q.wordtab[static_cast<std::size_t>(slots[p])];
+  }
+  search.candn = 1;
+  search.keyfile = static_cast<std::int16_t>(file);
+  return keyfind(search, db);
+}
+
+bool four(SearchState& search, const Database& db, const HashSet& set, const QueryState& q,
+          const ShowCombination& show) {
+  const int n = q.wordn;
+  Prefixes pre(set, q);
+  pre.pairs();
+  pre.triples();
+  for (int i = 1; i <= n; ++i)
+    for (int j = i + 1; j <= n; ++j)
+      for (int k = j + 1; k <= n; ++k)
+        for (int l = k + 1; l <= n; ++l) {
+          const std::array<int, 4> combo{i, j, k, l};
+          if (show) show(combo);
+          for (const auto& o : kOrders4) {
+            const std::array<int, 4> w{combo[o[0]], combo[o[1]], combo[o[2]], combo[o[3]]};
+            if (!pre.p3(w[0], w[1], w[2])) continue;
+            if (!pre.may_be_key(pre.word(pre.word(pre.s2(w[0], w[1]), w[2]), w[3]))) continue;
+            if (try_candidate(search, db, q, 4, w)) return true;
+          }
+        }
+  return false;
+}
+
+bool three(SearchState& search, const Database& db, const HashSet& set, const QueryState& q,
+           const ShowCombination& show) {
+  const int n = q.wordn;
+  Prefixes pre(set, q);
+  pre.pairs();
+  for (int i = 1; i <= n; ++i)
+    for (int j = i + 1; j <= n; ++j)
+      for (int k = j + 1; k <= n; ++k) {
+        const std::array<int, 3> combo{i, j, k};
+        if (show) show(combo);
+        for (const auto& o : kOrders3) {
+          const std::array<int, 3> w{combo[o[0]], combo[o[1]], combo[o[2]]};
+          if (!pre.p2(w[0], w[1])) continue;
+          if (!pre.may_be_key(pre.word(pre.s2(w[0], w[1]), w[2]))) continue;
+          if (try_candidate(search, db, q, 3, w)) return true;
+        }
+      }
+  return false;
+}
+
+bool two(SearchState& search, const Database& db, const HashSet& set, const QueryState& q,
+         const ShowCombination& show) {
+  const int n = q.wordn;
+  Prefixes pre(set, q);
+  for (int i = 1; i <= n; ++i)
+    for (int j = i + 1; j <= n; ++j) {
+      const std::array<int, 2> combo{i, j};
+      if (show) show(combo);
+      for (const auto& o : kOrders2) {
+        const std::array<int, 2> w{combo[o[0]], combo[o[1]]};
+        if (!pre.p1(w[0]) || !pre.may_be_key(pre.word(pre.s1(w[0]), w[1]))) continue;
+        if (try_candidate(search, db, q, 2, w)) return true;
+      }
+    }
+  return false;
+}
+
+bool one(SearchState& search, const Database& db, const HashSet& set, const QueryState& q,
+         const ShowCombination& show) {
+  Prefixes pre(set, q);
+  for (int i = 1; i <= q.wordn; ++i) {
+    const std::array<int, 1> combo{i};
+    if (show) show(combo);
+    if (!pre.may_be_key(pre.s1(i))) continue;
+    if (try_candidate(search, db, q, 1, combo)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool find_phrase(SearchState& search, const Database& db, const PhraseIndex& index,
+                 const QueryState& query, const ShowCombination& show) {
+  const int n = query.wordn;
+  const auto& rc = db.reccount;
+  search.found = 0;
+  if (n >= 4 && rc[4] > 0 && four(search, db, index.file(4), query, show)) return true;
+  if (n >= 3 && rc[3] > 0 && three(search, db, index.file(3), query, show)) return true;
+  if (n >= 2 && rc[2] > 0 && two(search, db, index.file(2), query, show)) return true;
+  if (n >= 1 && one(search, db, index.file(1), query, show)) return true;
+  return false;
+}
+
+bool find_single(SearchState& search, const Database& db, const std::string& phrase) {
+  search.candtab[1] = phrase;
+  search.candn = 1;
+  pickfile(search);
+  return keyfind(search, db);
+}
+
+}  // namespace zem

@@ -1,0 +1,62 @@
+// Normalisation and the word filter; see word_filter.h.
+#include "query/word_filter.h"
+
+#include "query/text_utils.h"
+
+namespace zem {
+
+void normalise(QueryState& q) {
+  stripchr(q.askline, PUNCT);
+  const int n = squeeze(q.askline, " ");
+  q.askline.resize(static_cast<std::size_t>(n));
+  q.askwork = upcase(trimall(q.askline));
+}
+
+namespace {
+
+// Blanks that trimall removed at the front of askline: askwork's positions
+// stand that much further right in askline.
+std::size_t leading_blanks(const std::string& t) {
+  std::size_t k = 0;
+  while (k < t.size() && (t[k] == ' ' || t[k] == '\0')) ++k;
+  return k;
+}
+
+// The replacement half of a synonym record, without trailing spaces.
+std::string replacement(const KeyRec& rec) {
+  std::size_t end = kKeyTextLength;
+  while (end > kSynonymPartLength && rec.bytes[end - 1] == ' ') --end;
+  return {reinterpret_cast<const char*>(rec.bytes.data()) + kSynonymPartLength, end - kSynonymPartLength};
+}
+
+}  // namespace
+
+void filter_words(QueryState& q, SearchState& search, const Database& db) {
+  q.wordn = 0;
+  const std::size_t shift = leading_blanks(q.askline);
+  for (int w = 1; q.wordn < QueryState::kMaxWords; ++w) {
+    const WordAt at = wordat(q.askwork, " ", w);
+    if (at.k <= 0) break;
+    const auto p = static_cast<std::size_t>(at.p);
+    const auto n = static_cast<std::size_t>(at.k);
+    std::string x = trimall(std::string_view(q.askwork).substr(p - 1, n));
+    if (!x.empty() && x.back() == '.') x.pop_back();
+    if (!x.empty() && (x.front() == '.' || x.front() == '\'')) x.erase(0, 1);
+
+    if (db.reccount[kSynonyms] > 0) {
+      search.keyfile = kSynonyms;
+      if (synfind(search, db, x)) x = replacement(search.keybuf);
+    }
+    search.candtab[1] = x;
+    search.candn = 1;
+    search.keyfile = kWordList;
+    if (!keyfind(search, db)) continue;
+
+    const auto slot = static_cast<std::size_t>(++q.wordn);
+    q.wordtab[slot] = x;
+    q.wordtxt[slot] = q.askline.substr(p - 1 + shift, n);
+    q.wordcol[slot] = static_cast<std::int16_t>(1 + p + shift);
+  }
+}
+
+}  // namespace zem

@@ -1,0 +1,26 @@
+// From the typed question to the kept words: punctuation removed, spaces
+// collapsed, an upper-case trimmed copy cut into words; each word cleaned
+// of a final period and a leading period or apostrophe, replaced by its
+// synonym, and kept when the vocabulary knows it.
+#pragma once
+
+#include <string_view>
+
+#include "query/database.h"
+#include "query/query_state.h"
+#include "query/search.h"
+
+namespace zem {
+
+// The characters removed from a question, in this order.
+inline constexpr std::string_view PUNCT = ",;:?!`\"";
+
+// askline without PUNCT, runs of spaces collapsed (one leading and one
+// trailing space may remain); askwork its trimmed upper-case copy.
+void normalise(QueryState& query);
+
+// Fills wordtab, wordtxt, wordcol and wordn from askwork; words beyond the
+// 31st kept one are ignored.
+void filter_words(QueryState& query, SearchState& search, const Database& db);
+
+}  // namespace zem

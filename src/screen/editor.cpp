@@ -1,0 +1,198 @@
+// The line editor; see editor.h. It draws as console output at the cursor
+// in its own colour (cells written from the cursor on, the cursor moving
+// along) and reads keys through getkey, which shows the model first.
+#include "screen/editor.h"
+
+#include <algorithm>
+
+#include "screen/services.h"
+#include "screen/window.h"
+
+namespace zem {
+
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kEnter = 13;
+constexpr char kBackspace = 8;
+constexpr char kMaskChar = '!';
+
+constexpr int kScanHome = 71;
+constexpr int kScanLeft = 75;
+constexpr int kScanRight = 77;
+constexpr int kScanEnd = 79;
+constexpr int kScanIns = 82;
+constexpr int kScanDel = 83;
+
+// Cursor shapes as start and end scan lines.
+constexpr int kShapeTop = 7;
+constexpr int kShapeOverwrite = 7;
+constexpr int kShapeInsert = 31;
+constexpr int kShapeDone = 8;
+
+// Console output at the cursor: each byte goes to the cursor's cell, and
+// the cursor moves on, into the next row after column 80.
+void put(TextScreen& screen, std::string_view text, std::uint8_t attr) {
+  int at = TextScreen::index(screen.cursor_row, screen.cursor_col);
+  for (char c : text) {
+    if (at >= kCells) break;
+    screen.cells[static_cast<std::size_t>(at)] = make_cell(static_cast<std::uint8_t>(c), attr);
+    if (at + 1 < kCells) ++at;
+  }
+  screen.cursor_row = at / kCols + 1;
+  screen.cursor_col = at % kCols + 1;
+}
+
+class Field {
+ public:
+  Field(Platform& platform, ScreenKit& kit, int row, int col, int width, int fill, std::uint8_t attr)
+      : platform_(platform), kit_(kit), row_(row), col_(col), width_(width), fill_(fill), attr_(attr) {}
+
+  // Fresh field with the start text: overwrite mode, cursor after the
+  // text, the buffer written in clear text even in masked display.
+  void start(const std::string& text) {
+    insert_ = false;
+    len_ = static_cast<int>(text.size());
+    index_ = len_ + 1;
+    buf_ = text + std::string(static_cast<std::size_t>(width_ - len_), static_cast<char>(fill_));
+    TextScreen& s = kit_.screen;
+    set_shape();
+    s.set_cursor(row_, col_);
+    s.cursor_visible = true;
+    put(s, buf_, attr_);
+  }
+
+  // Runs the key loop; returns the exit code.
+  int run() {
+    for (;;) {
+      TextScreen& s = kit_.screen;
+      s.set_cursor(row_, col_ + index_ - 1);
+      set_shape();
+      s.cursor_visible = index_ <= width_;
+      const std::string key = getkey(platform_, s);
+      if (key.size() == 2 && key[0] == '\0') {
+        const int scan = static_cast<std::uint8_t>(key[1]);
+        if (!extended(scan)) return scan;
+      } else if (key[0] == kEsc) {
+        return kEditEsc;
+      } else if (key[0] == kEnter) {
+        return kEditEnter;
+      } else if (key[0] == kBackspace) {
+        if (index_ <= 2) {
+          start({});
+        } else {
+          --len_;
+          --index_;
+          redraw();
+        }
+      } else {
+        type(key[0]);
+      }
+    }
+  }
+
+  std::string text() const { return buf_.substr(0, static_cast<std::size_t>(len_)); }
+  int length() const { return len_; }
+
+ private:
+  void set_shape() {
+    kit_.screen.cursor_start = kShapeTop;
+    kit_.screen.cursor_end = insert_ ? kShapeInsert : kShapeOverwrite;
+  }
+
+  void type(char c) {
+    if (index_ > width_) return;
+    const auto at = static_cast<std::size_t>(index_ - 1);
+    if (insert_) {
+      if (len_ >= width_) return;
+      buf_.insert(at, 1, c);
+      buf_.pop_back();  // the field's last character falls off
+      ++len_;
+    } else {
+      buf_[at] = c;
+      if (index_ == len_ + 1) ++len_;
+    }
+    ++index_;
+    redraw();
+  }
+
+  // False when the key is not one the editor uses.
+  bool extended(int scan) {
+    switch (scan) {
+      case kScanRight:
+        index_ = std::min(index_ + 1, len_ + 1);
+        break;
+      case kScanLeft:
+        index_ = std::max(index_ - 1, 1);
+        break;
+      case kScanEnd:
+        index_ = len_ + 1;
+        insert_ = false;
+        break;
+      case kScanHome:
+        index_ = 1;
+        break;
+      case kScanIns:
+        insert_ = !insert_;
+        return true;  // no redraw
+      case kScanDel:
+        if (index_ > len_) return true;
+        buf_.erase(static_cast<std::size_t>(index_ - 1), 1);
+        buf_.push_back(static_cast<char>(fill_));
+        --len_;
+        break;
+      default:
+        return false;
+    }
+    redraw();
+    return true;
+  }
+
+  void redraw() {
+    TextScreen& s = kit_.screen;
+    s.set_cursor(row_, col_);
+    s.cursor_visible = true;
+    const auto n = static_cast<std::size_t>(len_);
+    std::string shown = kit_.masked ? std::string(n, kMaskChar) : buf_.substr(0, n);
+    shown.append(static_cast<std::size_t>(width_ - len_), static_cast<char>(fill_));
+    put(s, shown, attr_);
+  }
+
+  Platform& platform_;
+  ScreenKit& kit_;
+  const int row_, col_, width_, fill_;
+  const std::uint8_t attr_;
+  std::string buf_;
+  int len_ = 0;
+  int index_ = 1;
+  bool insert_ = false;
+};
+
+std::string trim_spaces(const std::string& t) {
+  const auto first = t.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return t.substr(first, t.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void myedit(Platform& platform, ScreenKit& kit, int row, int col, int fg, int bg, std::string& text,
+            int& maxlen, int& fill, int& keycode) {
+  if (keycode == kEditMasked) kit.masked = true;
+  keycode = kEditEnter;
+  if (fill < 1 || fill > 255) fill = ' ';
+  const int width = std::max(maxlen, 0);
+  if (static_cast<int>(text.size()) > width) text.resize(static_cast<std::size_t>(width));
+
+  Field field(platform, kit, row, col, width, fill, static_cast<std::uint8_t>(myattr(fg, bg) & 0xFF));
+  field.start(text);
+  keycode = field.run();
+
+  text = trim_spaces(field.text());
+  maxlen = field.length();
+  kit.screen.cursor_visible = true;
+  kit.screen.cursor_start = kShapeTop;
+  kit.screen.cursor_end = kShapeDone;
+}
+
+}  // namespace zem
