@@ -1,0 +1,137 @@
+// Keyboard, clock, printer and speaker services on the scripted platform.
+#include <gtest/gtest.h>
+
+#include "platform/scripted.h"
+#include "screen/services.h"
+#include "temp_dir.h"
+
+namespace zem {
+namespace {
+
+using testing::TempDir;
+
+TEST(Fexist, FilesOnly) {
+  TempDir dir;
+  dir.write("HELP.AX1", "x");
+  std::filesystem::create_directory(dir / "SUB");
+  const DosFiles files(dir.path());
+  const struct {
+    std::string name;
+    int want;
+  } cases[] = {
+      {"HELP.AX1", -1},
+      {"help.ax1", -1},                 // DOS names match case-insensitively
+      {std::string("HELP.AX1\0", 9), -1},  // the callers' terminating NUL
+      {std::string("HELP.AX1\0junk", 13), -1},
+      {"HELP.AX2", 0},
+      {"SUB", 0},  // a directory cannot be opened as a file
+      {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fexist(files, c.name), c.want) << c.name;
+}
+
+TEST(Kbflush, RemovesExtendedKeysWhole) {
+  ScriptedPlatform m;
+  m.keyboard.ext(59);
+  m.keyboard.type("ab");
+  kbflush(m.keyboard);
+  EXPECT_EQ(m.keyboard.read_key(false), "");
+}
+
+TEST(Getkey, PresentsBeforeWaiting) {
+  ScriptedPlatform m;
+  TextScreen s;
+  s.cells[0] = make_cell('Q', 7);
+  m.keyboard.ext(72);
+  EXPECT_EQ(getkey(m.platform(), s), std::string("\0\x48", 2));
+  EXPECT_EQ(m.display.presents, 1);
+  EXPECT_EQ(m.display.shown.char_at(1, 1), 'Q');
+}
+
+TEST(Waitkey, DiscardsKeysTypedAhead) {
+  ScriptedPlatform m;
+  TextScreen s;
+  m.keyboard.type("xy");
+  m.keyboard.key_at(m.clock.now + 5, "z");
+  m.keyboard.key_at(m.clock.now + 9, "w");
+  waitkey(m.platform(), s);
+  // x and y were typed before the call; z ended the wait and was consumed.
+  EXPECT_EQ(m.keyboard.read_key(true), "w");
+}
+
+TEST(Prnstat, ReadyOrNot) {
+  ScriptedPrinter p;
+  p.readiness = {true, false};
+  EXPECT_EQ(prnstat(p), 0);
+  EXPECT_EQ(prnstat(p), -1);
+}
+
+TEST(Tickwait, SleepsToTheNthBoundary) {
+  for (int n : {0, -5}) {
+    ScriptedPlatform m;
+    TextScreen s;
+    tickwait(m.platform(), s, n);
+    EXPECT_TRUE(m.clock.sleeps.empty()) << n;
+    EXPECT_EQ(m.display.presents, 0) << n;
+  }
+  ScriptedPlatform m;
+  TextScreen s;
+  const auto start = m.clock.now;
+  tickwait(m.platform(), s, 27);
+  EXPECT_EQ(m.clock.sleeps, (std::vector<std::int64_t>{start + 27}));
+  EXPECT_EQ(m.display.presents, 1);  // the screen reaches the terminal while it waits
+}
+
+TEST(Tunetab, EachTuneFoundByItsNegatedNumber) {
+  using Notes = std::vector<std::pair<int, int>>;
+  const std::vector<Notes> want = {
+      {{100, 5}},
+      {{200, 5}},
+      {{400, 5}},
+      {{800, 5}},
+      {{1600, 5}},
+      {{659, 1}, {523, 1}, {659, 1}, {523, 1}},
+      {{300, 1}, {350, 1}, {400, 1}, {450, 1}, {500, 1}, {550, 1}, {600, 1}, {650, 1}, {700, 1}, {750, 1}},
+      {{1000, 1}, {1100, 1}, {1200, 1}, {1300, 1}, {1400, 1}, {1500, 1}, {1600, 1}, {1700, 1}},
+      {{200, 1}, {400, 1}, {800, 1}, {1600, 1}, {3200, 1}, {6400, 1}},
+      {{220, 1}, {330, 1}, {440, 1}, {660, 1}, {880, 1}, {1319, 1}, {1760, 1}},
+  };
+  for (int n = 1; n <= 10; ++n) {
+    std::size_t at = 0;
+    while (at < 100 && TUNETAB[at] != -n) ++at;
+    ASSERT_LT(at, 100u) << n;
+    Notes got;
+    for (int k = 0; k < TUNETAB[at + 1]; ++k)
+      got.emplace_back(TUNETAB[at + 2 + 2 * static_cast<std::size_t>(k)], TUNETAB[at + 3 + 2 * static_cast<std::size_t>(k)]);
+    EXPECT_EQ(got, want[static_cast<std::size_t>(n - 1)]) << n;
+  }
+}
+
+TEST(Playtune, NotesOnTickBoundaries) {
+  ScriptedPlatform m;
+  TextScreen s;
+  const auto start = m.clock.now;
+  playtune(m.platform(), s, 6);
+  std::vector<int> hertz;
+  for (const auto& t : m.speaker.tones) {
+    hertz.push_back(t.hertz);
+    EXPECT_EQ(t.ticks, 1);
+  }
+  EXPECT_EQ(hertz, (std::vector<int>{659, 523, 659, 523}));
+  // One tick to reach a boundary, then one per note.
+  EXPECT_EQ(m.clock.sleeps, (std::vector<std::int64_t>{start + 1, start + 2, start + 3, start + 4, start + 5}));
+}
+
+TEST(Playtune, UnknownTunesOnlyWaitForABoundary) {
+  for (int n : {0, 11, -3}) {
+    ScriptedPlatform m;
+    TextScreen s;
+    const auto start = m.clock.now;
+    playtune(m.platform(), s, n);
+    EXPECT_TRUE(m.speaker.tones.empty()) << n;
+    EXPECT_EQ(m.clock.sleeps, (std::vector<std::int64_t>{start + 1})) << n;
+  }
+}
+
+}  // namespace
+}  // namespace zem
