@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/dos_files.h"
+#include "query/key_index.h"
 
 namespace zem {
 
@@ -64,6 +65,7 @@ struct Database {
   std::array<std::int16_t, 7> reccount{};             // [1..6]
   std::int16_t phrasen = 0;
   std::string defphrase;
+  std::array<KeyIndex, 7> keyindex;  // [1..6], built by index_keys (search.h)
 
   const RecordFile* file(int n) const { return files[static_cast<std::size_t>(n)].get(); }
 };

@@ -25,9 +25,20 @@ struct SearchState {
 // Record numbers read, in order (tests watch the probe sequence through it).
 using ProbeLog = std::vector<std::int64_t>;
 
+// Record r of a key file as the searches read it: a record wholly or partly
+// outside the file reads as spaces where the file has no bytes.
+KeyRec read_keyrec(const RecordFile& file, std::int64_t r);
+
+// Builds the key sets of files 1..6 over their record counts; openbase calls
+// it. A search whose file has no matching key set runs every probe.
+void index_keys(Database& db);
+
 // Tries candtab[1..candn] against file keyfile, first hit wins. Sets found,
 // keybuf and keytext. Opens nothing: the caller opens the topic of a hit in
 // a phrase index. A file with no records reports no hit and reads nothing.
+// A candidate that no key of the file equals (see index_keys) is passed over
+// without reading, so keybuf and keytext hold the last record actually read;
+// with a probe log every candidate is searched in full.
 bool keyfind(SearchState& search, const Database& db, ProbeLog* log = nullptr);
 // Looks one word up in the synonym list (file 6), by the first 20 bytes.
 bool synfind(SearchState& search, const Database& db, std::string_view word, ProbeLog* log = nullptr);
