@@ -1,0 +1,176 @@
+// The configuration loader; see loadcfg.h. Text lines lose their first and
+// last character whatever they are (the quotes by convention), and setting
+// keys are upper-cased but never trimmed, so "F_MAIN =1" names no key.
+#include "config/loadcfg.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "config/number.h"
+#include "config/text_file.h"
+#include "query/text_utils.h"
+
+namespace zem {
+
+namespace {
+
+constexpr std::size_t kMessageWidth = 76;
+constexpr std::size_t kHelpWidth = 72;
+
+struct KeyDef {
+  std::string_view name;
+  enum Kind { kSound, kColour, kCls, kDb, kTitle } kind;
+  std::int16_t Settings::*colour = nullptr;
+};
+
+// The keys in the order they are tried.
+constexpr std::array<KeyDef, 24> kKeys = {{
+    {"SOUND", KeyDef::kSound},
+    {"F_MAIN", KeyDef::kColour, &Settings::F_MAIN},
+    {"B_MAIN", KeyDef::kColour, &Settings::B_MAIN},
+    {"F_TMAIN", KeyDef::kColour, &Settings::F_TMAIN},
+    {"B_TMAIN", KeyDef::kColour, &Settings::B_TMAIN},
+    {"F_TREV", KeyDef::kColour, &Settings::F_TREV},
+    {"B_TREV", KeyDef::kColour, &Settings::B_TREV},
+    {"F_DESK", KeyDef::kColour, &Settings::F_DESK},
+    {"B_DESK", KeyDef::kColour, &Settings::B_DESK},
+    {"F_TDESK", KeyDef::kColour, &Settings::F_TDESK},
+    {"B_TDESK", KeyDef::kColour, &Settings::B_TDESK},
+    {"F_DESKR", KeyDef::kColour, &Settings::F_DESKR},
+    {"B_DESKR", KeyDef::kColour, &Settings::B_DESKR},
+    {"CLS", KeyDef::kCls},
+    {"DB", KeyDef::kDb},
+    {"TITLE", KeyDef::kTitle},
+    {"F_WHELP", KeyDef::kColour, &Settings::F_WHELP},
+    {"B_WHELP", KeyDef::kColour, &Settings::B_WHELP},
+    {"F_THELP", KeyDef::kColour, &Settings::F_THELP},
+    {"B_THELP", KeyDef::kColour, &Settings::B_THELP},
+    {"F_KEY", KeyDef::kColour, &Settings::F_KEY},
+    {"B_KEY", KeyDef::kColour, &Settings::B_KEY},
+    {"F_KEYH", KeyDef::kColour, &Settings::F_KEYH},
+    {"B_KEYH", KeyDef::kColour, &Settings::B_KEYH},
+}};
+
+bool comment(const std::string& line) { return !line.empty() && line[0] == '\''; }
+bool starts_with_n(std::string_view v) { return !v.empty() && (v[0] == 'N' || v[0] == 'n'); }
+
+void apply(Settings& s, const KeyDef& key, const std::string& value) {
+  switch (key.kind) {
+    case KeyDef::kSound:
+      if (starts_with_n(value)) s.SOUND = 0;  // only ever switched off
+      break;
+    case KeyDef::kCls:
+      s.CLS = starts_with_n(value) ? 0 : -1;
+      break;
+    case KeyDef::kDb:
+      if (s.DB.empty()) s.DB = value;
+      break;
+    case KeyDef::kTitle:
+      s.TITLE = value;
+      break;
+    case KeyDef::kColour:
+      s.*key.colour = number_value(value);
+      break;
+  }
+}
+
+struct Found {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+
+std::optional<Found> read_from(const DosFiles& files) {
+  if (!files.exists(kConfigName)) return std::nullopt;
+  const auto path = files.resolve(kConfigName);
+  auto bytes = files.read_all(kConfigName);
+  if (!path || !bytes) return std::nullopt;
+  return Found{path->string(), std::move(*bytes)};
+}
+
+}  // namespace
+
+std::filesystem::path user_config_dir(const char* xdg_config_home, const char* home) {
+  if (xdg_config_home && *xdg_config_home) return std::filesystem::path(xdg_config_home) / "zem";
+  if (home && *home) return std::filesystem::path(home) / ".config" / "zem";
+  return {};
+}
+
+CfgLoad loadcfg(Config& config, const DosFiles& files, const std::filesystem::path& config_dir) {
+  CfgLoad out;
+  auto found = read_from(files);
+  if (!found && !config_dir.empty()) found = read_from(DosFiles(config_dir));
+  if (!found) {
+    out.status = CfgLoad::Status::kMissing;
+    out.file = std::string(kConfigName);
+    return out;
+  }
+  out.file = found->name;
+  const std::vector<std::string> lines = text_lines(found->bytes);
+  std::size_t next = 0;  // index of the next line to read
+
+  // The next text line cut to `width`, or nothing after reporting why.
+  auto text_line = [&](std::size_t width, std::string_view section) -> std::optional<std::string> {
+    while (next < lines.size() && comment(lines[next])) ++next;
+    if (next >= lines.size()) {
+      out.status = CfgLoad::Status::kBadText;
+      out.line = static_cast<int>(lines.size()) + 1;
+      out.why = "the file ends inside the " + std::string(section) +
+                " (15 message lines and 10 help lines are needed)";
+      return std::nullopt;
+    }
+    const std::string& line = lines[next++];
+    if (line.size() < 2) {
+      out.status = CfgLoad::Status::kBadText;
+      out.line = static_cast<int>(next);
+      out.why = "a text line needs a character before and after its text";
+      return std::nullopt;
+    }
+    std::string text = line.substr(1, line.size() - 2);
+    if (text.size() > width) text.resize(width);
+    return text;
+  };
+
+  for (int m = 1; m <= Config::kMessages; ++m) {
+    auto text = text_line(kMessageWidth, "message lines");
+    if (!text) return out;
+    config.msgtab[static_cast<std::size_t>(m)] = std::move(*text);
+  }
+  config.helpw = 0;
+  config.helpn = Config::kHelpLines;
+  for (int h = 1; h <= Config::kHelpLines; ++h) {
+    auto text = text_line(kHelpWidth, "help lines");
+    if (!text) return out;
+    config.helpw = std::max<std::int16_t>(config.helpw, static_cast<std::int16_t>(text->size()));
+    config.helptab[static_cast<std::size_t>(h)] = std::move(*text);
+  }
+
+  for (; next < lines.size(); ++next) {
+    const std::string& line = lines[next];
+    if (line.empty() || comment(line)) continue;
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) {
+      out.status = CfgLoad::Status::kBadSetting;
+      out.line = static_cast<int>(next) + 1;
+      out.why = "a setting line needs KEY=value";
+      return out;
+    }
+    const std::string key = upcase(std::string_view(line).substr(0, eq));
+    const KeyDef* def = nullptr;
+    for (const auto& k : kKeys)
+      if (k.name == key) {
+        def = &k;
+        break;
+      }
+    if (!def) {
+      out.status = CfgLoad::Status::kBadSetting;
+      out.line = static_cast<int>(next) + 1;
+      out.why = "no setting is called \"" + key + "\"";
+      return out;
+    }
+    apply(config.settings, *def, line.substr(eq + 1));
+  }
+  return out;
+}
+
+}  // namespace zem
