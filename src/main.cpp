@@ -1,10 +1,12 @@
 // zem: argument handling and wiring.
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "platform/real_platform.h"
+#include "config/loadcfg.h"
 #include "query/app.h"
 #include "query/ask_once.h"
 #include "query/startup.h"
@@ -63,5 +65,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   zem::App app(machine->platform());
-  return zem::startup(app, tail);
+  app.config_dir = zem::user_config_dir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const int status = zem::startup(app, tail);
+  // Below the fatal window: which file was missing or wrong.
+  if (status != 0 && !app.fatal_detail.empty()) std::cerr << "zem: " << app.fatal_detail << "\n";
+  return status;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "config/config.h"
@@ -32,6 +33,9 @@ struct App {
   std::int16_t startrow = 1;
   std::string fatalmsg;
   std::string fatal_detail;  // which file was missing or wrong (for standard error)
+  // Where ZEM.CFG is looked for after the current directory (empty: nowhere
+  // else); main() takes it from the environment (user_config_dir).
+  std::filesystem::path config_dir;
 };
 
 }  // namespace zem

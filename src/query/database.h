@@ -63,7 +63,7 @@ struct Database {
   std::string basename;
   std::array<std::unique_ptr<RecordFile>, 8> files;  // [1..7]
   std::array<std::int16_t, 7> reccount{};             // [1..6]
-  std::int16_t phrasen = 0;
+  std::int32_t phrasen = 0;  // four full indexes hold more than a 16-bit count
   std::string defphrase;
   std::array<KeyIndex, 7> keyindex;  // [1..6], built by index_keys (search.h)
 

@@ -1,8 +1,86 @@
+// Start-up and the run of the program; see startup.h. Nothing is drawn
+// before the database is open: a failure before that is reported on the
+// console or in the fatal window, and every failure ends with status 2.
 #include "query/startup.h"
+
+#include "config/colors.h"
+#include "config/loadcfg.h"
+#include "query/ending.h"
+#include "query/maincycle.h"
+#include "query/openbase.h"
+#include "query/text_utils.h"
 
 namespace zem {
 
-std::optional<StartupFailure> prepare(App&, std::string_view) { return StartupFailure{StartupFailure::Kind::kNoConfig, "ZEM.CFG?", ""}; }
-int startup(App&, std::string_view) { return 2; }
+namespace {
+
+// The command tail as the database name: up to a carriage return, leading
+// spaces skipped, a-z upper-cased, blanks trimmed. Inner spaces stay.
+std::string name_from_tail(std::string_view tail) {
+  tail = tail.substr(0, tail.find('\r'));
+  while (!tail.empty() && tail.front() == ' ') tail.remove_prefix(1);
+  return trimall(upcase(tail));
+}
+
+std::optional<StartupFailure> configure(App& app) {
+  const CfgLoad cfg = loadcfg(app.config, app.platform.files, app.config_dir);
+  const std::string where = cfg.file + ", line " + std::to_string(cfg.line) + ": " + cfg.why;
+  switch (cfg.status) {
+    case CfgLoad::Status::kLoaded:
+      return std::nullopt;
+    case CfgLoad::Status::kMissing: {
+      std::string detail = std::string(kConfigName) + " is not in the current directory";
+      if (!app.config_dir.empty()) detail += " nor in " + app.config_dir.string();
+      return StartupFailure{StartupFailure::Kind::kNoConfig, std::string(kConfigName) + "?", detail};
+    }
+    case CfgLoad::Status::kBadText:
+      return StartupFailure{StartupFailure::Kind::kConfigText, where, ""};
+    case CfgLoad::Status::kBadSetting:
+      return StartupFailure{StartupFailure::Kind::kConfigSetting, app.config.msg(15), where};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<StartupFailure> prepare(App& app, std::string_view command_tail) {
+  Settings& settings = app.config.settings;
+  settings.DB = name_from_tail(command_tail);
+  app.startrow = static_cast<std::int16_t>(app.platform.display.start_row());
+  settings.SOUND = -1;
+  auto failure = configure(app);
+  if (!failure) {
+    setcolors(app.config);
+    failure = openbase(app);
+  }
+  if (failure) {
+    app.fatalmsg = failure->message;
+    app.fatal_detail = failure->detail;
+  }
+  return failure;
+}
+
+int startup(App& app, std::string_view command_tail) {
+  if (const auto failure = prepare(app, command_tail)) {
+    Display& display = app.platform.display;
+    switch (failure->kind) {
+      case StartupFailure::Kind::kNoConfig:
+        app.platform.speaker.beep();
+        display.console_write(failure->message + "\n");
+        break;
+      case StartupFailure::Kind::kConfigText:
+        display.console_write("Error in " + failure->message + "\n");
+        break;
+      case StartupFailure::Kind::kConfigSetting:
+      case StartupFailure::Kind::kMissingFile:
+        fatalend(app);
+        break;
+    }
+    return 2;
+  }
+  maincycle(app);
+  cleanend(app);
+  return 0;
+}
 
 }  // namespace zem

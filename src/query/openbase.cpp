@@ -1,0 +1,82 @@
+// The data-file set; see openbase.h. Everything is tested before anything
+// is opened, in the order the messages depend on; the open files are then
+// read into memory once.
+#include "query/openbase.h"
+
+#include "config/text_file.h"
+#include "query/search.h"
+#include "screen/rounding.h"
+#include "screen/services.h"
+
+namespace zem {
+
+namespace {
+
+StartupFailure missing(const App& app, int message, const std::string& name, const std::string& why) {
+  return {StartupFailure::Kind::kMissingFile, app.config.msg(message), name + ": " + why};
+}
+
+std::string file_name(const std::string& base, int n) {
+  return base + std::string(kExtensions[static_cast<std::size_t>(n)]);
+}
+
+}  // namespace
+
+std::string first_item(std::span<const std::uint8_t> bytes) {
+  const auto lines = text_lines(bytes);
+  if (lines.empty()) return {};
+  std::string_view line = lines.front();
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  if (!line.empty() && line.front() == '"') {
+    line.remove_prefix(1);
+    return std::string(line.substr(0, line.find('"')));
+  }
+  line = line.substr(0, line.find(','));
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  return std::string(line);
+}
+
+std::optional<StartupFailure> openbase(App& app) {
+  std::string& db_name = app.config.settings.DB;
+  if (const auto dot = db_name.find('.'); dot != std::string::npos) db_name.resize(dot);
+  Database& db = app.db;
+  db.basename = db_name;
+  const DosFiles& files = app.platform.files;
+  constexpr const char* kNotThere = "missing, or not a readable file";
+
+  for (int n = kAx1; n <= kSynonyms; ++n) {
+    const std::string name = file_name(db.basename, n);
+    if (!fexist(files, name)) return missing(app, 3, name, kNotThere);
+  }
+  const std::string topics = file_name(db.basename, kTopicBase);
+  if (!fexist(files, topics)) return missing(app, 4, topics, kNotThere);
+
+  db.defphrase.clear();
+  const std::string mk = db.basename + std::string(kDefaultPhraseExt);
+  if (fexist(files, mk)) {
+    if (const auto bytes = files.read_all(mk)) db.defphrase = first_item(*bytes);
+  }
+
+  // Record counts are 16-bit: a larger file is not a database of this kind.
+  // Reading stops one record past the limit, so a huge file is never read whole.
+  constexpr std::size_t kReadLimit = (kMaxRecords + 1) * kKeyRecLength;
+  for (int n = kAx1; n <= kSynonyms; ++n) {
+    const std::string name = file_name(db.basename, n);
+    auto bytes = files.read_all(name, kReadLimit);
+    if (!bytes) return missing(app, 3, name, "cannot be read");
+    const std::int64_t count =
+        round_half_even(static_cast<double>(bytes->size()) / static_cast<double>(kKeyRecLength));
+    if (count > kMaxRecords)
+      return missing(app, 3, name, "holds more than " + std::to_string(kMaxRecords) + " records");
+    db.reccount[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(count);
+    db.files[static_cast<std::size_t>(n)] = std::make_unique<RecordFile>(std::move(*bytes), kKeyRecLength);
+  }
+  db.phrasen = db.reccount[kAx1] + db.reccount[kAx2] + db.reccount[kAx3] + db.reccount[kAx4];
+
+  db.files[kTopicBase] = files.open_records(topics, kLineRecLength);
+  if (!db.files[kTopicBase]) return missing(app, 4, topics, "cannot be read");
+  index_keys(db);
+  return std::nullopt;
+}
+
+}  // namespace zem

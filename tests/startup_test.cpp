@@ -1,0 +1,378 @@
+// Start-up and the two ways out on the scripted platform: the database name,
+// the data-file checks and their messages, the record counts, the default
+// phrase, the console notices, the fatal window and the farewell.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/scripted.h"
+#include "query/db_writer.h"
+#include "query/ending.h"
+#include "query/openbase.h"
+#include "query/startup.h"
+#include "screen/window.h"
+#include "temp_dir.h"
+
+namespace zem {
+namespace {
+
+using testing::TempDir;
+
+// A display that keeps every screen it presented.
+class RecordingDisplay : public ScriptedDisplay {
+ public:
+  void present(const TextScreen& screen) override {
+    ScriptedDisplay::present(screen);
+    frames.push_back(screen);
+  }
+  std::vector<TextScreen> frames;
+};
+
+std::string cfg_text(const std::vector<std::string>& settings, std::string farewell = "Bye now") {
+  std::string t;
+  for (int i = 1; i <= 15; ++i) {
+    std::string m = "M" + std::to_string(i);
+    if (i == 3) m = "Missing data file";
+    if (i == 4) m = "No topics";
+    if (i == 8) m = farewell;
+    if (i == 15) m = "Bad setting";
+    t += "\"" + m + "\"\r\n";
+  }
+  for (int i = 1; i <= 10; ++i) t += "\"H\"\r\n";
+  for (const auto& s : settings) t += s + "\r\n";
+  return t;
+}
+
+DatabaseContent small_db() {
+  DatabaseContent c;
+  c.phrases[1] = {{"PRINT", {1, 1}}};
+  c.phrases[2] = {{"PRINT FILE", {1, 1}}, {"SAVE FILE", {2, 1}}};
+  c.words = {"FILE", "PRINT", "SAVE"};
+  c.lines = {"one", "two"};
+  return c;
+}
+
+struct Rig {
+  explicit Rig(const std::vector<std::string>& settings = {}, std::string farewell = "Bye now")
+      : machine(dir.path()) {
+    dir.write("ZEM.CFG", cfg_text(settings, std::move(farewell)));
+  }
+  void database(std::string_view base, const DatabaseContent& c = small_db()) {
+    ASSERT_EQ(write_database(dir / std::string(base), c), "");
+  }
+
+  TempDir dir;
+  ScriptedPlatform machine;
+  RecordingDisplay display;
+  Platform platform{display, machine.keyboard, machine.clock, machine.speaker,
+                    machine.printer, machine.shell, machine.files};
+  App app{platform};
+};
+
+TEST(Prepare, DatabaseNameFromTheTailOrTheSetting) {
+  const struct {
+    std::string tail;
+    std::vector<std::string> settings;
+    std::string base_on_disk;  // what the database is written as
+    std::string basename;      // empty: start-up fails with message 3
+  } cases[] = {
+      {"  help.dat  ", {}, "HELP", "HELP"},
+      {"help", {"DB=OTHER"}, "HELP", "HELP"},   // the command line wins
+      {"", {"DB=Other.v2"}, "OTHER", "Other"},  // the setting is cut too, not upper-cased
+      {"mydb extra", {}, "MYDB", ""},           // nothing is split at spaces
+      {"", {}, "HELP", ""},                     // no name at all
+      {"sub\\help.x", {}, "SUB/HELP", "SUB\\HELP"},
+  };
+  for (const auto& c : cases) {
+    Rig rig(c.settings);
+    if (c.base_on_disk.find('/') != std::string::npos) std::filesystem::create_directory(rig.dir / "SUB");
+    rig.database(c.base_on_disk);
+    const auto failure = prepare(rig.app, c.tail);
+    if (c.basename.empty()) {
+      ASSERT_TRUE(failure) << c.tail;
+      EXPECT_EQ(failure->kind, StartupFailure::Kind::kMissingFile);
+      EXPECT_EQ(failure->message, "Missing data file");
+      EXPECT_EQ(rig.app.fatalmsg, "Missing data file");
+    } else {
+      EXPECT_FALSE(failure) << c.tail << ": " << failure->detail;
+      EXPECT_EQ(rig.app.db.basename, c.basename);
+    }
+  }
+}
+
+TEST(Prepare, FirstPeriodCutsEvenInADirectory) {
+  Rig rig;
+  const auto failure = prepare(rig.app, "c:\\docs.v2\\help");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(rig.app.db.basename, "C:\\DOCS");
+  EXPECT_EQ(failure->detail.rfind("C:\\DOCS.AX1", 0), 0u) << failure->detail;
+}
+
+TEST(Openbase, FilesAreTestedInOrder) {
+  const struct {
+    std::vector<std::string> remove;
+    std::string message, named;
+  } cases[] = {
+      {{"AX3", "AX4", "ADB"}, "Missing data file", "HELP.AX3"},
+      {{"RL", "ADB"}, "Missing data file", "HELP.RL"},
+      {{"ADB"}, "No topics", "HELP.ADB"},
+      {{"MK"}, "", ""},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.database("HELP");
+    for (const auto& ext : c.remove) std::filesystem::remove(rig.dir / ("HELP." + ext));
+    const auto failure = prepare(rig.app, "HELP");
+    if (c.message.empty()) {
+      EXPECT_FALSE(failure);
+      continue;
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message, c.message);
+    EXPECT_EQ(failure->detail.rfind(c.named + ":", 0), 0u) << failure->detail;
+    EXPECT_EQ(rig.app.fatal_detail, failure->detail);
+  }
+}
+
+TEST(Openbase, UnusableFilesAreReportedNotRead) {
+  Rig dir_rig;
+  dir_rig.database("HELP");
+  std::filesystem::remove(dir_rig.dir / "HELP.WL");
+  std::filesystem::create_directory(dir_rig.dir / "HELP.WL");
+  auto failure = prepare(dir_rig.app, "HELP");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->detail.rfind("HELP.WL:", 0), 0u);
+
+  Rig fifo_rig;  // a FIFO must not make start-up wait
+  fifo_rig.database("HELP");
+  std::filesystem::remove(fifo_rig.dir / "HELP.ADB");
+  ASSERT_EQ(::mkfifo((fifo_rig.dir / "HELP.ADB").c_str(), 0600), 0);
+  failure = prepare(fifo_rig.app, "HELP");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->message, "No topics");
+
+  if (::geteuid() != 0) {  // root reads everything
+    Rig locked;
+    locked.database("HELP");
+    std::filesystem::permissions(locked.dir / "HELP.AX2", std::filesystem::perms::none);
+    failure = prepare(locked.app, "HELP");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->detail.rfind("HELP.AX2:", 0), 0u);
+  }
+}
+
+TEST(Openbase, RecordCountsRoundHalfToEven) {
+  Rig rig;
+  rig.database("HELP");
+  const std::size_t sizes[] = {0, 46, 68, 69, 115, 23};  // files 1..6
+  const std::int16_t counts[] = {0, 1, 1, 2, 2, 0};
+  for (int n = 1; n <= 6; ++n) {
+    const std::size_t size = sizes[n - 1];
+    rig.dir.write("HELP" + std::string(kExtensions[static_cast<std::size_t>(n)]),
+                  std::string(std::min<std::size_t>(size, 46), 'A') + std::string(size - std::min<std::size_t>(size, 46), 'K'));
+  }
+  ASSERT_FALSE(prepare(rig.app, "HELP"));
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(rig.app.db.reccount[static_cast<std::size_t>(n)], counts[n - 1]) << n;
+  EXPECT_EQ(rig.app.db.phrasen, 0 + 1 + 1 + 2);
+  // The partial second record of the 69-byte file reads as blank-filled.
+  SearchState s;
+  s.keyfile = 4;
+  s.candn = 1;
+  s.candtab[1] = std::string(23, 'K');
+  EXPECT_TRUE(keyfind(s, rig.app.db));
+}
+
+TEST(Openbase, AFileOverTheRecordLimitIsRefused) {
+  const struct {
+    std::size_t bytes;
+    bool ok;
+  } cases[] = {
+      {32767 * 46, true},
+      {32767 * 46 + 22, true},   // 32767.48 records
+      {32767 * 46 + 23, false},  // 32767.5 goes to the even 32768
+      {40000 * 46, false},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.database("HELP");
+    rig.dir.write("HELP.AX4", std::string(c.bytes, 'Z'));
+    const auto failure = prepare(rig.app, "HELP");
+    EXPECT_EQ(!failure, c.ok) << c.bytes;
+    if (failure) {
+      EXPECT_EQ(failure->message, "Missing data file");
+      EXPECT_EQ(failure->detail, "HELP.AX4: holds more than 32767 records");
+    } else {
+      EXPECT_EQ(rig.app.db.reccount[4], 32767);
+      EXPECT_EQ(rig.app.db.phrasen, 1 + 2 + 32767);
+    }
+  }
+}
+
+TEST(Openbase, DefaultPhraseIsTheFirstItem) {
+  const struct {
+    std::optional<std::string> mk;
+    std::string want;
+  } cases[] = {
+      {"MAIN TOPIC,OTHER\r\n", "MAIN TOPIC"},
+      {"\"A, B\"\r\nC", "A, B"},
+      {"   padded   , x", "padded"},
+      {"  \"quoted\" tail", "quoted"},
+      {"\"unclosed\r\nnext\"", "unclosed"},
+      {"Mixed Case", "Mixed Case"},  // kept as written
+      {"\r\nSECOND\r\n", ""},        // an empty first line
+      {"", ""},                      // no item at all
+      {std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.database("HELP");
+    if (c.mk) rig.dir.write("help.mk", *c.mk);
+    ASSERT_FALSE(prepare(rig.app, "HELP"));
+    EXPECT_EQ(rig.app.db.defphrase, c.want) << c.mk.value_or("(none)");
+  }
+}
+
+TEST(Prepare, ReadsSettingsColoursAndStartRow) {
+  Rig rig({"F_MAIN=14", "B_MAIN=1", "SOUND=no", "TITLE=Guide"});
+  rig.database("HELP");
+  rig.display.row_at_start = 17;
+  rig.app.config.settings.SOUND = 0;  // switched on again before the file is read
+  ASSERT_FALSE(prepare(rig.app, "HELP"));
+  EXPECT_EQ(rig.app.startrow, 17);
+  EXPECT_EQ(rig.app.config.settings.SOUND, 0);
+  EXPECT_EQ(rig.app.config.colors.A_MAIN, myattr(14, 1));
+  EXPECT_EQ(rig.app.config.settings.TITLE, "Guide");
+
+  Rig loud;
+  loud.database("HELP");
+  loud.app.config.settings.SOUND = 0;
+  ASSERT_FALSE(prepare(loud.app, "HELP"));
+  EXPECT_EQ(loud.app.config.settings.SOUND, -1);
+}
+
+TEST(Startup, MissingConfigurationRingsAndExits2) {
+  TempDir elsewhere;
+  Rig rig;
+  std::filesystem::remove(rig.dir / "ZEM.CFG");
+  rig.app.config_dir = elsewhere.path();
+  EXPECT_EQ(startup(rig.app, "HELP"), 2);
+  EXPECT_EQ(rig.machine.speaker.beeps, 1);
+  EXPECT_EQ(rig.display.console, "ZEM.CFG?\n");
+  EXPECT_EQ(rig.display.presents, 0);
+  EXPECT_EQ(rig.display.normal_rows, 0);
+  EXPECT_NE(rig.app.fatal_detail.find(elsewhere.path().string()), std::string::npos);
+}
+
+TEST(Startup, ConfigurationFromTheUserDirectory) {
+  TempDir user;
+  Rig rig;
+  rig.database("HELP");
+  user.write("ZEM.CFG", rig.dir.read("ZEM.CFG"));
+  std::filesystem::remove(rig.dir / "ZEM.CFG");
+  rig.app.config_dir = user.path();
+  EXPECT_FALSE(prepare(rig.app, "HELP"));
+}
+
+TEST(Startup, ShortTextLineIsReportedOnTheConsole) {
+  Rig rig;
+  rig.dir.write("ZEM.CFG", "\"M1\"\r\n'comment\r\nx\r\n");
+  EXPECT_EQ(startup(rig.app, "HELP"), 2);
+  EXPECT_NE(rig.display.console.find("ZEM.CFG, line 3"), std::string::npos) << rig.display.console;
+  EXPECT_EQ(rig.display.console.back(), '\n');
+  EXPECT_EQ(rig.display.presents, 0);
+  EXPECT_EQ(rig.display.normal_rows, 0);
+  EXPECT_EQ(rig.machine.speaker.beeps, 0);
+}
+
+// Row 2 of the fatal window: where the message starts and its attribute.
+void expect_fatal_window(const ScriptedDisplay& d, const std::string& msg, int col) {
+  EXPECT_EQ(d.normal_rows, 3);
+  const TextScreen& s = d.normal_screen;
+  EXPECT_EQ(s.text(2, col, col + static_cast<int>(msg.size()) - 1), msg);
+  EXPECT_EQ(s.attr_at(2, col), myattr(30, 5));
+  EXPECT_EQ(s.attr_at(1, 1), myattr(15, 5));
+  EXPECT_EQ(s.attr_at(3, 80), myattr(15, 5));
+  EXPECT_EQ(s.char_at(2, col - 1), 0);  // fill character 0
+  EXPECT_EQ(s.text(4), std::string(80, ' '));
+  EXPECT_EQ(s.attr_at(4, 1), 7);
+  EXPECT_EQ(s.cursor_row, 5);
+  EXPECT_EQ(s.cursor_col, 1);
+  EXPECT_TRUE(s.cursor_visible);
+}
+
+TEST(Startup, BadSettingEndsInTheFatalWindow) {
+  Rig rig({"TITLE=ok", "F_MAIN = 1"});
+  rig.database("HELP");
+  EXPECT_EQ(startup(rig.app, "HELP"), 2);
+  expect_fatal_window(rig.display, "Bad setting", 34);  // 11 characters: 40 - 5.5 -> 34
+  EXPECT_NE(rig.app.fatal_detail.find("line 27"), std::string::npos) << rig.app.fatal_detail;
+  EXPECT_EQ(rig.display.presents, 0);
+}
+
+TEST(Startup, MissingDatabaseEndsInTheFatalWindow) {
+  Rig rig;
+  EXPECT_EQ(startup(rig.app, "NOWHERE"), 2);
+  expect_fatal_window(rig.display, "Missing data file", 32);  // 17: 40 - 8.5 -> 32
+  EXPECT_EQ(rig.app.fatal_detail.rfind("NOWHERE.AX1:", 0), 0u);
+
+  Rig ten;
+  ten.dir.write("ZEM.CFG", cfg_text({}).replace(cfg_text({}).find("Missing data file"), 17, "0123456789"));
+  EXPECT_EQ(startup(ten.app, "NOWHERE"), 2);
+  expect_fatal_window(ten.display, "0123456789", 35);
+}
+
+TEST(Startup, NormalExitShowsTheFarewellAndGivesTheScreenBack) {
+  Rig rig({"SOUND=N", "F_DESK=14", "B_DESK=1"});
+  rig.database("HELP");
+  rig.display.row_at_start = 24;
+  rig.machine.keyboard.key("\x1b");  // leave the prompt
+  // The key the farewell waits for: typed later, since waiting first
+  // discards what was typed ahead.
+  rig.machine.keyboard.key_at(rig.machine.clock.now + 100000, "x");
+  EXPECT_EQ(startup(rig.app, "HELP"), 0);
+
+  // The farewell window, drawn while the key was awaited.
+  ASSERT_GE(rig.display.frames.size(), 2u);
+  const TextScreen& bye = rig.display.frames[rig.display.frames.size() - 2];
+  const int desk = myattr(14, 1);
+  EXPECT_EQ(bye.text(11, 36, 42), "Bye now");  // 7 characters: 40 - 3.5 -> 36
+  EXPECT_EQ(bye.attr_at(11, 36), desk);
+  EXPECT_EQ(bye.attr_at(10, 2), desk);
+  EXPECT_EQ(bye.attr_at(12, 78), desk);
+  EXPECT_EQ(bye.text(9), std::string(80, ' '));
+  EXPECT_EQ(rig.machine.speaker.tones.size(), 15u);  // the falling sweep despite SOUND=N
+
+  // Then the screen found at start, the cursor on row 25, and the display closed.
+  const TextScreen& last = rig.display.frames.back();
+  EXPECT_EQ(last.cells, TextScreen().cells);
+  EXPECT_EQ(last.cursor_row, 25);
+  EXPECT_EQ(last.cursor_col, 1);
+  EXPECT_TRUE(last.cursor_visible);
+  EXPECT_TRUE(rig.display.closed);
+  EXPECT_EQ(rig.app.db.file(1), nullptr);  // files closed
+}
+
+TEST(Startup, EmptyFarewellReturnsAtOnce) {
+  Rig rig({"SOUND=N"}, "");
+  rig.database("HELP");
+  rig.display.row_at_start = 12;
+  rig.machine.keyboard.key("\x1b");
+  EXPECT_EQ(startup(rig.app, "HELP"), 0);  // no key wait: the script has no key left
+  EXPECT_TRUE(rig.machine.speaker.tones.empty());
+  EXPECT_EQ(rig.display.frames.back().cells, TextScreen().cells);
+  EXPECT_EQ(rig.display.frames.back().cursor_row, 12);
+  EXPECT_TRUE(rig.display.closed);
+}
+
+TEST(Cleanend, LongFarewellIsCutTo74) {
+  Rig rig({}, std::string(76, 'b') + "x");
+  rig.database("HELP");
+  ASSERT_FALSE(prepare(rig.app, "HELP"));
+  rig.machine.keyboard.key_at(rig.machine.clock.now + 1, "k");
+  cleanend(rig.app);
+  const TextScreen& bye = rig.display.frames.front();
+  EXPECT_EQ(bye.text(11, 3, 76), std::string(74, 'b'));  // 40 - 37 = 3
+  EXPECT_EQ(bye.char_at(11, 77), 0);
+}
+
+}  // namespace
+}  // namespace zem
