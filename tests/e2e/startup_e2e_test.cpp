@@ -1,0 +1,82 @@
+// zem itself on a pseudo-terminal: a failed start-up leaves the fatal window
+// on the normal screen with the file named below it and exits 2; the normal
+// exit shows the farewell on the alternate screen and gives the user's
+// screen back with status 0.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../temp_dir.h"
+#include "pty_screen.h"
+#include "query/db_writer.h"
+
+namespace zem::e2e {
+namespace {
+
+std::string config_text() {
+  std::string t;
+  for (int i = 1; i <= 15; ++i) {
+    std::string m = "M" + std::to_string(i);
+    if (i == 3) m = "Missing data file";
+    if (i == 8) m = "See you";
+    t += "\"" + m + "\"\r\n";
+  }
+  for (int i = 1; i <= 10; ++i) t += "\"help\"\r\n";
+  return t + "SOUND=N\r\nF_DESK=14\r\nB_DESK=1\r\n";
+}
+
+SpawnOptions zem_in(const zem::testing::TempDir& dir, std::string name) {
+  SpawnOptions o;
+  o.argv = {ZEM_BINARY, std::move(name)};
+  o.cwd = dir.path().string();
+  o.env = {{"XDG_CONFIG_HOME", (dir / "nowhere").string()}};
+  o.before = "shell$ zem\r\n";
+  return o;
+}
+
+TEST(Startup, FatalWindowNamesNoFileButStandardErrorDoes) {
+  zem::testing::TempDir dir;
+  dir.write("ZEM.CFG", config_text());
+  PtyScreen t(zem_in(dir, "nowhere"));
+  EXPECT_EQ(t.wait_exit(), 2);
+  EXPECT_FALSE(t.altscreen());
+  // 17 characters: column 40 - 8.5 -> 32.
+  EXPECT_EQ(t.cell(2, 31).ch, U' ');
+  EXPECT_EQ(t.cell(2, 32).ch, U'M');
+  EXPECT_NE(t.row_text(2).find("Missing data file  "), std::string::npos) << t.screen_text();
+  const CellInfo text = t.cell(2, 32);
+  EXPECT_TRUE(text.blink);
+  EXPECT_EQ(text.fg, 11);  // yellow
+  EXPECT_EQ(text.bg, 5);   // magenta
+  EXPECT_EQ(t.cell(1, 1).bg, 5);
+  EXPECT_EQ(t.cell(3, 80).bg, 5);
+  EXPECT_EQ(t.row_text(2).find("NOWHERE"), std::string::npos);
+  EXPECT_NE(t.row_text(5).find("NOWHERE.AX1"), std::string::npos) << t.screen_text();
+  EXPECT_TRUE(t.cursor_visible());
+}
+
+TEST(Startup, FarewellThenTheUsersScreenBack) {
+  zem::testing::TempDir dir;
+  dir.write("ZEM.CFG", config_text());
+  DatabaseContent c;
+  c.phrases[1] = {{"PRINT", {1, 1}}};
+  c.words = {"PRINT"};
+  c.lines = {"How to print"};
+  ASSERT_EQ(write_database(dir / "HELP", c), "");
+  PtyScreen t(zem_in(dir, "help"));
+  ASSERT_TRUE(t.wait_text("M1"));  // the prompt's window title
+  EXPECT_TRUE(t.altscreen());
+  t.send("\x1b");
+  ASSERT_TRUE(t.wait_text("See you")) << t.screen_text();
+  EXPECT_TRUE(t.altscreen());
+  EXPECT_EQ(t.cell(11, 36).ch, U'S');  // 40 - 3.5 -> column 36
+  EXPECT_EQ(t.cell(11, 36).bg, 4);                      // blue (PC colour 1)
+  t.send("x");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_FALSE(t.altscreen());
+  EXPECT_EQ(t.row_text(1).substr(0, 10), "shell$ zem");
+  EXPECT_TRUE(t.cursor_visible());
+}
+
+}  // namespace
+}  // namespace zem::e2e
