@@ -122,7 +122,7 @@ void BM_Question31Words(benchmark::State& state) {
   state.SetItemsProcessed(tried);
 }
 
-BENCHMARK(BM_Question31Words)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Question31Words)->ArgName("keyfind")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Hit);
 BENCHMARK(BM_Miss24);
 BENCHMARK(BM_Miss1);
