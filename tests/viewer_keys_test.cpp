@@ -134,6 +134,26 @@ TEST(ViewKeys, EnterNeedsALinkAndRoomForALevel) {
   }
 }
 
+TEST(ViewKeys, OtherKeysOpenTheHelpWindow) {
+  ViewerRig rig;
+  rig.topicbase(testing::numbered(45));
+  rig.keys().ext(kDown);
+  rig.keys().key("x");
+  rig.keys().key_at(1001, "q");  // closes the window (keys typed earlier are dropped)
+  rig.keys().key_at(1002, std::string{'\0', 59});  // F1: not a viewer key
+  rig.keys().key_at(1003, "q");
+  rig.keys().key_at(1004, kEsc);
+  rig.open(1, 45);
+  // Page, page scrolled, help, page, help, page.
+  const auto& h = rig.display.history;
+  ASSERT_EQ(h.size(), 6u);
+  for (int i : {2, 4}) EXPECT_NE(h[static_cast<std::size_t>(i)].text(7).find("Arrows move"), std::string::npos) << i;
+  EXPECT_EQ(h[3].cells, h[1].cells);
+  EXPECT_EQ(h[5].cells, h[1].cells);
+  EXPECT_EQ(h[5].char_at(2, 1), 24);
+  EXPECT_EQ(rig.app.kit.stack.depth, 0);
+}
+
 TEST(ViewTurn, EscOnTheFirstLevelLeavesForTheQuery) {
   ViewerRig rig;
   rig.topicbase({"text"});

@@ -54,6 +54,8 @@ struct ViewerRig {
     c.msgtab[12] = "Esc Back";
     c.msgtab[13] = "Printer";
     c.msgtab[14] = "Not ready";
+    c.helptab[1] = "Arrows move";
+    c.helpw = 11;
     ColorSet& a = c.colors;
     a.A_MAIN = attr::MAIN;
     a.A_TMAIN = attr::TMAIN;

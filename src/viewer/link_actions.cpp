@@ -3,7 +3,7 @@
 // the phrase to look up.
 #include "viewer/link_actions.h"
 
-#include "query/maincycle.h"
+#include "query/permute.h"
 #include "query/search.h"
 #include "query/text_utils.h"
 #include "screen/services.h"
