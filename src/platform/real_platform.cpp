@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/bell_speaker.h"
+#include "platform/alsa_speaker.h"
+#include "platform/cups_printer.h"
 #include "platform/real_clock.h"
 #include "platform/real_shell.h"
 #include "platform/signals.h"
@@ -21,18 +22,11 @@ namespace zem {
 
 namespace {
 
-// No print queue: never ready.
-class NoPrinter : public Printer {
- public:
-  bool ready() override { return false; }
-  PrintOutcome print(std::string_view) override { return {false, "no printer"}; }
-};
-
 // The sound device and the print queue, made in this one place.
 std::unique_ptr<Speaker> make_speaker(Terminal& terminal) {
-  return std::make_unique<BellSpeaker>([&terminal] { terminal.beep(); });
+  return std::make_unique<AlsaSpeaker>([&terminal] { terminal.beep(); });
 }
-std::unique_ptr<Printer> make_printer() { return std::make_unique<NoPrinter>(); }
+std::unique_ptr<Printer> make_printer() { return std::make_unique<CupsPrinter>(); }
 
 class Machine final : public RealPlatform {
  public:
