@@ -1,0 +1,103 @@
+// What the terminal backend computes without a terminal: colours of the DOS
+// attributes, colour pairs, and the glyphs of terminals without Unicode.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/colors.h"
+#include "platform/glyphs.h"
+
+namespace zem {
+namespace {
+
+TEST(Colors, AttributesOnSixteenAndEightColourTerminals) {
+  const struct {
+    std::uint8_t attr;
+    ColorDepth depth;
+    TermColor want;
+  } cases[] = {
+      {0x07, ColorDepth::sixteen, {7, 0, false, false}},
+      {0x1F, ColorDepth::sixteen, {15, 4, false, false}},  // white on blue
+      {0x4E, ColorDepth::sixteen, {11, 1, false, false}},  // yellow on red
+      {0x8C, ColorDepth::sixteen, {9, 0, false, true}},    // blinking light red
+      {0x78, ColorDepth::sixteen, {8, 7, false, false}},
+      {0x1F, ColorDepth::eight, {7, 4, true, false}},      // bright as bold
+      {0x8C, ColorDepth::eight, {1, 0, true, true}},
+      {0x63, ColorDepth::eight, {6, 3, false, false}},     // cyan on brown
+  };
+  for (const auto& c : cases) {
+    const TermColor t = term_color(c.attr, c.depth);
+    EXPECT_EQ(t.fg, c.want.fg) << int(c.attr);
+    EXPECT_EQ(t.bg, c.want.bg) << int(c.attr);
+    EXPECT_EQ(t.bold, c.want.bold) << int(c.attr);
+    EXPECT_EQ(t.blink, c.want.blink) << int(c.attr);
+  }
+}
+
+TEST(Colors, DepthFromTheTerminalsFigures) {
+  EXPECT_EQ(color_depth(256, 65536), ColorDepth::sixteen);
+  EXPECT_EQ(color_depth(16, 256), ColorDepth::sixteen);
+  EXPECT_EQ(color_depth(8, 64), ColorDepth::eight);
+  EXPECT_EQ(color_depth(16, 64), ColorDepth::eight);  // too few pairs for 16 x 8
+  EXPECT_EQ(color_depth(-1, -1), ColorDepth::none);
+}
+
+// Every colour combination has its own pair inside the terminal's range, and
+// the pair gives the combination back; with 8 colours pair 0 (which curses
+// fixes as white on black) is exactly white on black.
+TEST(Colors, PairsAreDistinctAndInRange) {
+  for (ColorDepth depth : {ColorDepth::sixteen, ColorDepth::eight}) {
+    const int fgs = depth == ColorDepth::sixteen ? 16 : 8;
+    std::set<int> seen;
+    for (int fg = 0; fg < fgs; ++fg)
+      for (int bg = 0; bg < 8; ++bg) {
+        const int p = pair_number(fg, bg, depth);
+        EXPECT_GE(p, 0);
+        EXPECT_LT(p, pair_count(depth));
+        EXPECT_TRUE(seen.insert(p).second) << fg << "/" << bg;
+        const TermColor back = pair_colors(p, depth);
+        EXPECT_EQ(back.fg, fg);
+        EXPECT_EQ(back.bg, bg);
+      }
+    if (depth == ColorDepth::sixteen) {
+      EXPECT_EQ(seen.count(0), 0u);
+    }
+  }
+  EXPECT_EQ(pair_number(7, 0, ColorDepth::eight), 0);
+  EXPECT_LE(pair_count(ColorDepth::eight), 64);
+}
+
+TEST(Colors, SgrSetsEverythingExplicitly) {
+  EXPECT_EQ(sgr_for(0x07, ColorDepth::sixteen), "\x1b[0;37;40m");
+  EXPECT_EQ(sgr_for(0x1F, ColorDepth::sixteen), "\x1b[0;97;44m");
+  EXPECT_EQ(sgr_for(0x9E, ColorDepth::eight), "\x1b[0;1;5;33;44m");
+  EXPECT_EQ(sgr_for(0x70, ColorDepth::none), "\x1b[0;7m");
+}
+
+TEST(Glyphs, BoxDrawingToLineDrawingAndTheRestToAscii) {
+  const struct {
+    std::uint8_t code;
+    char acs;
+    char ascii;
+  } cases[] = {
+      {196, 'q', '-'}, {205, 'q', '-'}, {179, 'x', '|'}, {186, 'x', '|'}, {218, 'l', '+'},
+      {201, 'l', '+'}, {213, 'l', '+'}, {191, 'k', '+'}, {192, 'm', '+'}, {217, 'j', '+'},
+      {195, 't', '+'}, {181, 'u', '+'}, {193, 'v', '+'}, {194, 'w', '+'}, {197, 'n', '+'},
+      {206, 'n', '+'}, {219, 'a', '#'}, {176, 'a', '#'}, {223, 'a', '#'}, {248, 'f', 'o'},
+      {'A', 0, 'A'},   {130, 0, 'e'},   {142, 0, 'A'},   {225, 0, 'B'},   {0, 0, ' '},
+      {1, 0, 'o'},     {24, 0, '^'},    {127, 0, '^'},   {255, 0, ' '},   {156, '}', 'L'},
+  };
+  for (const auto& c : cases) {
+    const AsciiGlyph g = ascii_glyph(c.code);
+    EXPECT_EQ(g.acs, c.acs) << int(c.code);
+    EXPECT_EQ(g.ascii, c.ascii) << int(c.code);
+  }
+  for (int code = 0; code < 256; ++code) {
+    const char a = ascii_glyph(static_cast<std::uint8_t>(code)).ascii;
+    EXPECT_TRUE(a >= 32 && a < 127) << code;
+  }
+  EXPECT_EQ(cp437_to_ascii("Caf\x82\r\n\xc9\xcd\xbb"), "Cafe\r\n+-+");
+}
+
+}  // namespace
+}  // namespace zem
