@@ -160,14 +160,19 @@ TEST(Terminal, UnderlineCursorByDefault) {
   quit(t);
 }
 
-TEST(Terminal, CtrlCRestoresTheTerminal) {
-  PtyScreen t(probe());
-  ASSERT_TRUE(t.wait_text("Keys:"));
-  t.send("\x03");
-  EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
-  EXPECT_FALSE(t.altscreen());
-  EXPECT_TRUE(t.cursor_visible());
-  EXPECT_TRUE(t.modes().c_lflag & ICANON);
+TEST(Terminal, EndingSignalsRestoreTheTerminal) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    PtyScreen t(probe());
+    ASSERT_TRUE(t.wait_text("Keys:"));
+    if (sig == SIGINT)
+      t.send("\x03");  // Ctrl+C
+    else
+      ::kill(-t.foreground(), sig);
+    EXPECT_EQ(t.wait_exit(), 128 + sig);
+    EXPECT_FALSE(t.altscreen()) << sig;
+    EXPECT_TRUE(t.cursor_visible()) << sig;
+    EXPECT_TRUE(t.modes().c_lflag & ICANON) << sig;
+  }
 }
 
 TEST(Terminal, CtrlZStopsWithTheTerminalRestoredAndRepaintsOnContinue) {
