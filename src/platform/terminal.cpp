@@ -119,15 +119,18 @@ void Terminal::notify(bool ours) {
 }
 
 void Terminal::start() {
-  if (active_) return;
+  if (active_ || unusable_) return;
   if (!screen_) {
     ::tcgetattr(setup_.out_fd, &restore_.shell);
     out_file_ = ::fdopen(::dup(setup_.out_fd), "w");
     in_file_ = ::fdopen(::dup(setup_.in_fd), "r");
-    if (!out_file_ || !in_file_) return;
     use_tioctl(TRUE);
-    screen_ = newterm(setup_.term.c_str(), out_file_, in_file_);
-    if (!screen_) return;
+    if (out_file_ && in_file_) screen_ = newterm(setup_.term.c_str(), out_file_, in_file_);
+    if (!screen_) {
+      // Checked before, so this is rare; the program then runs unseen.
+      unusable_ = true;
+      return;
+    }
     set_term(screen_);
     cbreak();
     noecho();

@@ -81,6 +81,7 @@ class Terminal : public Display, public Keyboard {
   std::FILE* out_file_ = nullptr;
   std::FILE* in_file_ = nullptr;
   bool active_ = false;
+  bool unusable_ = false;  // ncurses could not start on this terminal
   bool child_ = false;
   TerminalRestore restore_;
   TextScreen last_;

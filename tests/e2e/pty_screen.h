@@ -1,7 +1,15 @@
 // A program of the project run on a pseudo-terminal, its screen read through
 // libvterm: spawn, send keys, wait for text, read cells. The program runs in
 // its own process group in the foreground, under a small session leader that
-// acts as a job-control shell (so Ctrl+Z really stops it).
+// acts as a job-control shell (so Ctrl+Z really stops it). Use:
+//   SpawnOptions o;
+//   o.argv = {ZEM_BINARY, "DEMO"};
+//   o.cwd = dir;                          // where ZEM.CFG and the database are
+//   PtyScreen t(o);
+//   ASSERT_TRUE(t.wait_text("Ask me"));   // anywhere on the screen
+//   t.send("\x1bOP");                     // F1, as an xterm sends it
+//   EXPECT_EQ(t.cell(1, 1).bg, 4);        // ANSI colours, rows and columns from 1
+//   EXPECT_EQ(t.wait_exit(), 0);          // read the cells before the program ends
 #pragma once
 
 #include <fcntl.h>
