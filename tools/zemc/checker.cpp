@@ -1,0 +1,225 @@
+// The database checks; see checker.h. Record counts follow zem's rule (the
+// file length over the record length, halves to even), and every search is
+// zem's own keyfind or synfind over those counts.
+#include "checker.h"
+
+#include <map>
+#include <unordered_map>
+
+#include "diagnostic.h"
+#include "links.h"
+#include "query/maincycle.h"
+#include "query/search.h"
+#include "screen/rounding.h"
+
+namespace zemc {
+
+namespace {
+
+constexpr std::string_view kIndexName[] = {"", "one-word", "two-word", "three-word", "four-word"};
+
+// Long lists of one kind are cut short after this many lines.
+constexpr int kShownPerKind = 10;
+
+
+class Checker {
+ public:
+  explicit Checker(const DatabaseFiles& db) : files_(db) {}
+
+  std::vector<std::string> run() {
+    open();
+    for (int n = 1; n <= zem::kSynonyms; ++n)
+      if (searchable_[static_cast<std::size_t>(n)]) order_and_duplicates(n);
+    for (int n = zem::kAx1; n <= zem::kAx4; ++n)
+      if (searchable_[static_cast<std::size_t>(n)]) phrases(n);
+    if (searchable_[zem::kSynonyms]) synonyms();
+    links();
+    default_phrase();
+    flush_counts();
+    return std::move(findings_);
+  }
+
+ private:
+  std::string file(int n) const { return files_.file_name(n); }
+  void find(std::string f) { findings_.push_back(std::move(f)); }
+
+  // Findings of a kind that may repeat thousands of times: the first few
+  // are told, the rest counted.
+  void find_limited(const std::string& kind, std::string f) {
+    if (++kind_count_[kind] <= kShownPerKind) find(std::move(f));
+  }
+  void flush_counts() {
+    for (const auto& [kind, count] : kind_count_)
+      if (count > kShownPerKind) find("... and " + with_commas(count - kShownPerKind) + " more: " + kind);
+  }
+
+  void open() {
+    for (int n = 1; n <= zem::kTopicBase; ++n) {
+      const auto& bytes = files_.files[static_cast<std::size_t>(n)];
+      if (!bytes) {
+        find(file(n) + ": missing (zem will not start)");
+        continue;
+      }
+      const auto reclen = n == zem::kTopicBase ? zem::kLineRecLength : zem::kKeyRecLength;
+      const auto count = zem::round_half_even(static_cast<double>(bytes->size()) / static_cast<double>(reclen));
+      if (bytes->size() % reclen != 0)
+        find(file(n) + ": " + with_commas(bytes->size()) + " bytes is not a whole number of " + std::to_string(reclen) +
+             "-byte records (zem counts " + with_commas(count) + ")");
+      if (n == zem::kTopicBase) {
+        lines_ = (bytes->size() + reclen - 1) / reclen;
+        continue;
+      }
+      if (count > zem::kMaxRecords) {
+        find(file(n) + ": " + with_commas(count) + " records; zem counts at most " +
+             with_commas(zem::kMaxRecords) + " (its searches are not checked)");
+        continue;
+      }
+      db_.files[static_cast<std::size_t>(n)] = std::make_unique<zem::RecordFile>(*bytes, reclen);
+      db_.reccount[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(count);
+      searchable_[static_cast<std::size_t>(n)] = true;
+    }
+  }
+
+  bool keyfind(int file_no, const std::string& key) {
+    search_.candtab[1] = key;
+    search_.candn = 1;
+    search_.keyfile = static_cast<std::int16_t>(file_no);
+    return searchable_[static_cast<std::size_t>(file_no)] && zem::keyfind(search_, db_);
+  }
+
+  bool in_vocabulary(const std::string& word) {
+    const auto [it, fresh] = vocabulary_.emplace(word, false);
+    if (fresh) it->second = keyfind(zem::kWordList, word);
+    return it->second;
+  }
+
+  // Every key must be found by the search zem runs; a key that is not
+  // shows the file is out of order. Keys must also be unique.
+  void order_and_duplicates(int n) {
+    const auto width = n == zem::kSynonyms ? zem::kSynonymPartLength : zem::kKeyTextLength;
+    std::unordered_map<std::string, std::size_t> first_record;
+    for (std::size_t r = 1; r <= files_.records(n); ++r) {
+      const auto key = key_text(files_.record(n, r), width);
+      const auto [it, fresh] = first_record.emplace(key, r);
+      if (!fresh) {
+        find_limited("duplicate keys in " + file(n), file(n) + ": records " + std::to_string(it->second) + " and " +
+                                                             std::to_string(r) + " have the same key " + quote_text(key));
+        continue;
+      }
+      const bool found = n == zem::kSynonyms ? zem::synfind(search_, db_, key) : keyfind(n, key);
+      if (!found)
+        find_limited("keys of " + file(n) + " the search cannot find",
+                     file(n) + ": record " + std::to_string(r) + ": the search cannot find the key " + quote_text(key) +
+                         " (the file is out of order)");
+    }
+  }
+
+  void phrases(int n) {
+    for (std::size_t r = 1; r <= files_.records(n); ++r) {
+      const auto* rec = files_.record(n, r);
+      const auto key = key_text(rec);
+      const auto ref = zem::KeyRec::from(rec).topic();
+      const std::string at = file(n) + ": record " + std::to_string(r) + ": the phrase " + quote_text(key);
+      const std::int64_t last = static_cast<std::int64_t>(ref.first_line) + ref.line_count - 1;
+      if (ref.line_count < 0 || (ref.line_count > 0 && (ref.first_line < 1 || last > static_cast<std::int64_t>(lines_))))
+        find_limited("topics outside the topic base", at + " leads to lines " + std::to_string(ref.first_line) + " to " +
+                                                          std::to_string(last) + ", outside the " + with_commas(lines_) +
+                                                          " lines of " + file(zem::kTopicBase));
+      // A typed question reaches the phrase only through n vocabulary
+      // words joined by single spaces.
+      std::vector<std::string> words;
+      std::size_t start = 0;
+      while (true) {
+        const auto end = key.find(' ', start);
+        words.push_back(key.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+      if (static_cast<int>(words.size()) != n) {
+        find_limited("phrases in the wrong index",
+                     at + " has " + std::to_string(words.size()) + " words, but stands in the " +
+                         std::string(kIndexName[n]) + " index: no typed question reaches it");
+        continue;
+      }
+      for (const auto& w : words) {
+        if (in_vocabulary(w)) continue;
+        find_limited("phrases with words missing from the vocabulary",
+                     at + " has the word " + quote_text(w) + ", which is not in " + file(zem::kWordList) +
+                         ": no typed question reaches it");
+        break;
+      }
+    }
+  }
+
+  void synonyms() {
+    for (std::size_t r = 1; r <= files_.records(zem::kSynonyms); ++r) {
+      const auto* rec = files_.record(zem::kSynonyms, r);
+      const auto word = key_text(rec, zem::kSynonymPartLength);
+      const auto repl = key_text(rec + zem::kSynonymPartLength, zem::kSynonymPartLength);
+      if (!in_vocabulary(repl))
+        find_limited("synonyms replaced by unknown words",
+                     file(zem::kSynonyms) + ": record " + std::to_string(r) + ": " + quote_text(word) + " is replaced by " +
+                         quote_text(repl) + ", which is not in " + file(zem::kWordList) +
+                         ": questions lose the word");
+    }
+  }
+
+  void links() {
+    const auto& bytes = files_.files[zem::kTopicBase];
+    if (!bytes) return;
+    for (std::size_t n = 1; n <= lines_; ++n) {
+      const auto start = (n - 1) * zem::kLineRecLength;
+      const std::string_view line(reinterpret_cast<const char*>(bytes->data()) + start,
+                                  std::min(zem::kLineRecLength, bytes->size() - start));
+      if (line.find('|') == std::string_view::npos) continue;
+      const auto scan = scan_links(line);
+      const std::string at = file(zem::kTopicBase) + ": line " + std::to_string(n) + " column ";
+      if (scan.stray_bar)
+        find_limited("bars that close no link",
+                     at + std::to_string(scan.stray_bar) + ": a bar that closes no link (shown as a plain bar)");
+      for (const auto& link : scan.links) {
+        if (classify_target(link.target) != LinkKind::kPhrase) continue;
+        if (single_phrase(link.target)) continue;
+        find_limited("links that lead nowhere", at + std::to_string(link.column) + ": the link " + quote_text(link.target) +
+                                                    " is in no phrase index (following it ends the viewing)");
+      }
+    }
+  }
+
+  // The lookup of a followed link or the default phrase: the index by the
+  // number of spaces, then the search.
+  bool single_phrase(const std::string& phrase) {
+    const auto [it, fresh] = phrases_found_.emplace(phrase, false);
+    if (!fresh) return it->second;
+    search_.candtab[1] = phrase;
+    search_.candn = 1;
+    zem::pickfile(search_);
+    it->second = searchable_[static_cast<std::size_t>(search_.keyfile)] && zem::keyfind(search_, db_);
+    return it->second;
+  }
+
+  void default_phrase() {
+    if (!files_.mk) return;
+    const auto item = default_phrase_item(*files_.mk);
+    if (item.empty())
+      find(files_.mk_name() + ": holds no phrase, so there is no default topic");
+    else if (!single_phrase(item))
+      find(files_.mk_name() + ": the default phrase " + quote_text(item) + " is in no phrase index");
+  }
+
+  const DatabaseFiles& files_;
+  zem::Database db_;
+  zem::SearchState search_;
+  std::array<bool, 8> searchable_{};
+  std::size_t lines_ = 0;
+  std::vector<std::string> findings_;
+  std::map<std::string, int> kind_count_;
+  std::unordered_map<std::string, bool> vocabulary_;
+  std::unordered_map<std::string, bool> phrases_found_;
+};
+
+}  // namespace
+
+std::vector<std::string> check(const DatabaseFiles& db) { return Checker(db).run(); }
+
+}  // namespace zemc

@@ -1,0 +1,162 @@
+// Laying out topics and keys; see compiler.h.
+#include "compiler.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "links.h"
+#include "query/database.h"
+
+namespace zemc {
+
+namespace {
+
+// What the question filter makes of a typed word: the punctuation it
+// removes, then one period at the end, then one period or apostrophe at
+// the front.
+std::string typed_form(std::string_view word) {
+  static constexpr std::string_view kPunct = ",;:?!`\"";
+  std::string w;
+  for (char c : word)
+    if (kPunct.find(c) == std::string_view::npos) w += c;
+  if (!w.empty() && w.back() == '.') w.pop_back();
+  if (!w.empty() && (w.front() == '.' || w.front() == '\'')) w.erase(0, 1);
+  return w;
+}
+
+
+class Compiler {
+ public:
+  explicit Compiler(const HelpSource& source) : src_(source) {}
+
+  CompileResult run() {
+    lay_out_topics();
+    for (const auto& w : src_.words) add_word(w.text, w.where);
+    synonyms();
+    if (src_.defphrase) out_.content.defphrase = src_.defphrase->text;
+    warn_unreachable();
+    return std::move(out_);
+  }
+
+ private:
+  struct PhraseHome {
+    std::size_t topic;
+    Location where;
+  };
+
+  void error(Location at, std::string m) { out_.errors.push_back({at, std::move(m)}); }
+  void warn(Location at, std::string m) { out_.warnings.push_back({at, std::move(m)}); }
+  std::string where_text(Location at) const { return src_.files[at.file] + ":" + std::to_string(at.line); }
+
+  // A sorted file may hold 32,767 records; `count` is the size after adding one.
+  bool over_limit(std::size_t count, Location at, std::string_view file) {
+    if (count != static_cast<std::size_t>(zem::kMaxRecords) + 1) return count > static_cast<std::size_t>(zem::kMaxRecords);
+    error(at, std::string(file) + " would hold more than " + with_commas(zem::kMaxRecords) + " records");
+    return true;
+  }
+
+  void lay_out_topics() {
+    std::int64_t next_line = 1;
+    auto& lines = out_.content.lines;
+    for (std::size_t i = 0; i < src_.topics.size(); ++i) {
+      const auto& topic = src_.topics[i];
+      if (topic.lines.size() > static_cast<std::size_t>(zem::kMaxRecords))
+        error(topic.line_where[static_cast<std::size_t>(zem::kMaxRecords)],
+              "a topic holds at most " + with_commas(zem::kMaxRecords) + " lines; this one has " +
+                  with_commas(topic.lines.size()));
+      const zem::TopicRef ref{static_cast<std::int32_t>(next_line),
+                              static_cast<std::int16_t>(std::min<std::size_t>(topic.lines.size(), zem::kMaxRecords))};
+      next_line += static_cast<std::int64_t>(topic.lines.size());
+      for (const auto& l : topic.lines) {
+        lines.push_back(l);
+        lines.back().resize(zem::kLineRecLength, ' ');
+      }
+      for (const auto& p : topic.phrases) add_phrase(p, i, ref);
+    }
+  }
+
+  void add_phrase(const Phrase& p, std::size_t topic, zem::TopicRef ref) {
+    const auto [it, fresh] = phrases_.emplace(p.text, PhraseHome{topic, p.where});
+    if (!fresh) {
+      if (it->second.topic != topic)
+        error(p.where, "phrase " + quote_text(p.text) + " already leads to the topic at " +
+                           where_text(src_.topics[it->second.topic].where));
+      return;  // the same phrase twice for one topic is one phrase
+    }
+    auto& file = out_.content.phrases[static_cast<std::size_t>(p.words)];
+    file.push_back({p.text, ref});
+    if (over_limit(file.size(), p.where, "the " + std::to_string(p.words) + "-word phrase index")) return;
+    std::size_t start = 0;
+    std::uint32_t column = p.where.column;
+    while (start <= p.text.size()) {
+      auto end = p.text.find(' ', start);
+      if (end == std::string::npos) end = p.text.size();
+      const auto w = p.text.substr(start, end - start);
+      const Location at{p.where.file, p.where.line, column};
+      add_word(w, at);
+      if (typed_form(w) != w)
+        warn(at, "no question can hold the word " + quote_text(w) + " (typed, it becomes " + quote_text(typed_form(w)) +
+                     "): only links reach this phrase");
+      column += static_cast<std::uint32_t>(end - start + 1);
+      start = end + 1;
+    }
+  }
+
+  void add_word(const std::string& w, Location at) {
+    if (!vocabulary_.insert(w).second) return;
+    out_.content.words.push_back(w);
+    over_limit(out_.content.words.size(), at, "the vocabulary");
+  }
+
+  void synonyms() {
+    std::unordered_map<std::string, const Synonym*> seen;
+    for (const auto& s : src_.synonyms) {
+      const auto [it, fresh] = seen.emplace(s.word.text, &s);
+      if (!fresh) {
+        if (it->second->replacement.text != s.replacement.text)
+          error(s.word.where, "synonym for " + quote_text(s.word.text) + " already given at " +
+                                  where_text(it->second->word.where) + " (as " +
+                                  quote_text(it->second->replacement.text) + ")");
+        continue;
+      }
+      out_.content.synonyms.emplace_back(s.word.text, s.replacement.text);
+      if (over_limit(out_.content.synonyms.size(), s.word.where, "the synonym list")) continue;
+      if (!vocabulary_.contains(s.replacement.text))
+        warn(s.replacement.where, "the replacement " + quote_text(s.replacement.text) +
+                                      " is no vocabulary word: questions lose the word " + quote_text(s.word.text));
+      if (typed_form(s.word.text) != s.word.text)
+        warn(s.word.where, "no question can hold the word " + quote_text(s.word.text) + ": this synonym never applies");
+    }
+  }
+
+  void warn_unreachable() {
+    if (src_.defphrase && !phrases_.contains(src_.defphrase->text))
+      warn(src_.defphrase->where, "the default phrase " + quote_text(src_.defphrase->text) + " leads to no topic");
+    for (const auto& topic : src_.topics) {
+      for (std::size_t n = 0; n < topic.lines.size(); ++n) {
+        const auto at = topic.line_where[n];
+        const auto scan = scan_links(topic.lines[n]);
+        if (scan.stray_bar)
+          warn({at.file, at.line, at.column + static_cast<std::uint32_t>(scan.stray_bar) - 1},
+               "a bar that closes no link shows as a plain bar (\xE2\x94\x82 draws a line without one)");
+        for (const auto& link : scan.links) {
+          if (classify_target(link.target) != LinkKind::kPhrase || phrases_.contains(link.target)) continue;
+          warn({at.file, at.line, at.column + static_cast<std::uint32_t>(link.column) - 1},
+               "link target " + quote_text(link.target) + " is no phrase of any topic");
+        }
+      }
+    }
+  }
+
+  const HelpSource& src_;
+  CompileResult out_;
+  std::unordered_map<std::string, PhraseHome> phrases_;
+  std::unordered_set<std::string> vocabulary_;
+};
+
+}  // namespace
+
+CompileResult compile(const HelpSource& source) { return Compiler(source).run(); }
+
+}  // namespace zemc

@@ -1,0 +1,23 @@
+// Turns a parsed help source into database content: topic lines laid out
+// in source order, phrases pointing at their topics, the vocabulary made of
+// every phrase word and the extra words. Finds what would make a broken or
+// unusable database (errors) and what would make a topic unreachable or a
+// link dead (warnings).
+#pragma once
+
+#include <vector>
+
+#include "query/db_writer.h"
+#include "source.h"
+
+namespace zemc {
+
+struct CompileResult {
+  zem::DatabaseContent content;
+  std::vector<Diagnostic> errors;
+  std::vector<Diagnostic> warnings;
+};
+
+CompileResult compile(const HelpSource& source);
+
+}  // namespace zemc

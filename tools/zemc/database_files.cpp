@@ -1,0 +1,70 @@
+// Reading a database's files; see database_files.h.
+#include "database_files.h"
+
+#include "platform/dos_files.h"
+
+namespace zemc {
+
+namespace {
+
+bool iends_with(std::string_view s, std::string_view suffix) {
+  if (s.size() < suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    char c = s[s.size() - suffix.size() + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::size_t DatabaseFiles::records(int n) const {
+  const auto& f = files[static_cast<std::size_t>(n)];
+  if (!f) return 0;
+  const auto reclen = n == zem::kTopicBase ? zem::kLineRecLength : zem::kKeyRecLength;
+  return f->size() / reclen;
+}
+
+const std::uint8_t* DatabaseFiles::record(int n, std::size_t r) const {
+  const auto reclen = n == zem::kTopicBase ? zem::kLineRecLength : zem::kKeyRecLength;
+  return files[static_cast<std::size_t>(n)]->data() + (r - 1) * reclen;
+}
+
+DatabaseFiles read_database_files(std::string_view name) {
+  DatabaseFiles db;
+  db.name = std::string(name);
+  for (int n = 1; n <= zem::kTopicBase; ++n) {
+    if (iends_with(db.name, zem::kExtensions[static_cast<std::size_t>(n)])) {
+      db.name.resize(db.name.size() - zem::kExtensions[static_cast<std::size_t>(n)].size());
+      break;
+    }
+  }
+  if (iends_with(db.name, zem::kDefaultPhraseExt)) db.name.resize(db.name.size() - zem::kDefaultPhraseExt.size());
+  const zem::DosFiles files;
+  for (int n = 1; n <= zem::kTopicBase; ++n) db.files[static_cast<std::size_t>(n)] = files.read_all(db.file_name(n));
+  db.mk = files.read_all(db.mk_name());
+  return db;
+}
+
+std::string default_phrase_item(const std::vector<std::uint8_t>& mk) {
+  std::string_view text(reinterpret_cast<const char*>(mk.data()), mk.size());
+  const auto eol = text.find_first_of("\r\n");
+  if (eol != std::string_view::npos) text = text.substr(0, eol);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '"') {
+    text.remove_prefix(1);
+    return std::string(text.substr(0, text.find('"')));
+  }
+  text = text.substr(0, text.find(','));
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::string key_text(const std::uint8_t* rec, std::size_t width) {
+  std::size_t n = width;
+  while (n > 0 && rec[n - 1] == ' ') --n;
+  return std::string(reinterpret_cast<const char*>(rec), n);
+}
+
+}  // namespace zemc

@@ -1,0 +1,40 @@
+// A help database's files as bytes, for the decompiler and the checker:
+// NAME.AX1 .. NAME.ADB and NAME.MK, found as zem finds them (each name
+// component exactly, else case-insensitively).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "query/database.h"
+
+namespace zemc {
+
+struct DatabaseFiles {
+  std::string name;  // the base name as given, without a database extension
+  std::array<std::optional<std::vector<std::uint8_t>>, 8> files;  // [1..7]; nothing when missing
+  std::optional<std::vector<std::uint8_t>> mk;
+
+  std::string file_name(int n) const { return name + std::string(zem::kExtensions[static_cast<std::size_t>(n)]); }
+  std::string mk_name() const { return name + std::string(zem::kDefaultPhraseExt); }
+  // Whole records of file n (a partial last record is left out).
+  std::size_t records(int n) const;
+  const std::uint8_t* record(int n, std::size_t r) const;  // r from 1
+};
+
+// `name` may carry one of the database extensions; it is dropped.
+DatabaseFiles read_database_files(std::string_view name);
+
+// The first item of a default-phrase file, as zem reads it: leading spaces
+// skipped; a quoted item runs to the next double quote; any other runs to
+// the first comma or the line end and loses its trailing spaces.
+std::string default_phrase_item(const std::vector<std::uint8_t>& mk);
+
+// A key record's text (first `width` bytes without trailing spaces).
+std::string key_text(const std::uint8_t* rec, std::size_t width = zem::kKeyTextLength);
+
+}  // namespace zemc

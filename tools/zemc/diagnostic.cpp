@@ -1,0 +1,32 @@
+// Formatting of compiler messages.
+#include "diagnostic.h"
+
+#include "platform/cp437.h"
+
+namespace zemc {
+
+std::string quote_text(std::string_view cp437) { return '"' + zem::cp437_to_utf8(cp437) + '"'; }
+
+std::string with_commas(long long n) {
+  const std::string digits = std::to_string(n < 0 ? -n : n);
+  std::string out = n < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string format_diagnostic(const Diagnostic& d, std::string_view kind,
+                              const std::vector<std::string>& files) {
+  std::string out = d.where.file < files.size() ? files[d.where.file] : std::string("?");
+  // A file that cannot be read has no line to point at.
+  if (d.where.line > 0) out += ':' + std::to_string(d.where.line) + ':' + std::to_string(d.where.column);
+  out += ": ";
+  out += kind;
+  out += ": ";
+  out += d.message;
+  return out;
+}
+
+}  // namespace zemc

@@ -1,0 +1,191 @@
+// zemc: the help compiler's command line.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "checker.h"
+#include "compiler.h"
+#include "dumper.h"
+#include "output.h"
+#include "screen_image.h"
+#include "source.h"
+
+namespace {
+
+// Exit statuses: done; problems found in the input; could not run.
+constexpr int kOk = 0;
+constexpr int kFound = 1;
+constexpr int kFailed = 2;
+
+void usage(std::ostream& out) {
+  out << "Usage: zemc build SOURCE... -o NAME\n"
+         "       zemc dump NAME\n"
+         "       zemc check NAME\n"
+         "       zemc screen SOURCE -o FILE\n"
+         "The help compiler of zem.\n"
+         "\n"
+         "  build   compile help sources (see zem-source(5)) into the database NAME:\n"
+         "          NAME.AX1 .. NAME.AX4, NAME.WL, NAME.RL, NAME.ADB and, with a\n"
+         "          default phrase, NAME.MK; on any error nothing is written\n"
+         "  dump    print a help source that builds the database NAME again\n"
+         "  check   list what makes the database NAME misbehave\n"
+         "  screen  compile a screen image source into a .SCR file\n"
+         "\n"
+         "  -o, --output NAME  where build or screen writes\n"
+         "  --help             show this help and exit\n"
+         "  --version          show the version and exit\n"
+         "\n"
+         "Exit status: 0 done; 1 errors in the sources, findings of check, or a\n"
+         "dump that would not build the same bytes; 2 bad usage or unreadable input.\n";
+}
+
+int bad_usage(const std::string& why) {
+  std::cerr << "zemc: " << why << "\nTry 'zemc --help' for more information.\n";
+  return kFailed;
+}
+
+struct Args {
+  std::vector<std::string> inputs;
+  std::string output;
+};
+
+// Inputs and the -o option, in any order.
+bool parse_args(int argc, char** argv, Args& args, std::string& why) {
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "-o" || a == "--output") {
+      if (i + 1 >= argc) {
+        why = "option " + a + " needs a name";
+        return false;
+      }
+      args.output = argv[++i];
+    } else if (a.starts_with("--output=")) {
+      args.output = a.substr(9);
+    } else if (a.starts_with("-o") && a.size() > 2) {
+      args.output = a.substr(2);
+    } else if (a == "--") {
+      for (++i; i < argc; ++i) args.inputs.emplace_back(argv[i]);
+    } else if (a.size() > 1 && a[0] == '-') {
+      why = "unknown option " + a;
+      return false;
+    } else {
+      args.inputs.push_back(a);
+    }
+  }
+  return true;
+}
+
+void print(const std::vector<zemc::Diagnostic>& list, std::string_view kind, const std::vector<std::string>& files) {
+  for (const auto& d : list) std::cerr << zemc::format_diagnostic(d, kind, files) << "\n";
+}
+
+int build(const Args& args) {
+  if (args.inputs.empty()) return bad_usage("build needs at least one source file");
+  if (args.output.empty()) return bad_usage("build needs -o NAME");
+  if (auto why = zemc::check_output_name(args.output); !why.empty()) return bad_usage(why);
+  const auto parsed = zemc::parse_sources(args.inputs);
+  auto errors = parsed.errors;
+  zemc::CompileResult compiled;
+  if (errors.empty()) {
+    compiled = zemc::compile(parsed.source);
+    errors = compiled.errors;
+  }
+  print(errors, "error", parsed.source.files);
+  if (!errors.empty()) {
+    std::cerr << "zemc: " << errors.size() << (errors.size() == 1 ? " error" : " errors") << "; nothing written\n";
+    return kFound;
+  }
+  print(compiled.warnings, "warning", parsed.source.files);
+  if (auto why = zemc::install_database(compiled.content, args.output); !why.empty()) {
+    std::cerr << "zemc: " << why << "\n";
+    return kFailed;
+  }
+  return kOk;
+}
+
+int one_database(const Args& args, const char* command) {
+  if (args.inputs.size() != 1) return bad_usage(std::string(command) + " needs one database NAME");
+  if (!args.output.empty()) return bad_usage(std::string(command) + " takes no -o");
+  return -1;
+}
+
+bool any_file(const zemc::DatabaseFiles& db) {
+  if (db.mk) return true;
+  for (const auto& f : db.files)
+    if (f) return true;
+  return false;
+}
+
+int dump(const Args& args) {
+  if (int r = one_database(args, "dump"); r >= 0) return r;
+  const auto db = zemc::read_database_files(args.inputs[0]);
+  if (!any_file(db)) {
+    std::cerr << "zemc: no database " << db.name << " (no " << db.file_name(1) << ", " << db.file_name(7) << ", ...)\n";
+    return kFailed;
+  }
+  const auto result = zemc::dump(db);
+  std::cout << result.source;
+  for (const auto& n : result.notes) std::cerr << "zemc: will not round-trip: " << n << "\n";
+  return result.notes.empty() ? kOk : kFound;
+}
+
+int check(const Args& args) {
+  if (int r = one_database(args, "check"); r >= 0) return r;
+  const auto db = zemc::read_database_files(args.inputs[0]);
+  if (!any_file(db)) {
+    std::cerr << "zemc: no database " << db.name << " (no " << db.file_name(1) << ", " << db.file_name(7) << ", ...)\n";
+    return kFailed;
+  }
+  const auto findings = zemc::check(db);
+  for (const auto& f : findings) std::cout << f << "\n";
+  return findings.empty() ? kOk : kFound;
+}
+
+int screen(const Args& args) {
+  if (args.inputs.size() != 1) return bad_usage("screen needs one source file");
+  if (args.output.empty()) return bad_usage("screen needs -o FILE");
+  const std::vector<std::string> files = {args.inputs[0]};
+  const auto text = zemc::read_file(args.inputs[0]);
+  if (!text) {
+    std::cerr << "zemc: cannot read " << args.inputs[0] << "\n";
+    return kFailed;
+  }
+  const auto image = zemc::compile_image(*text, 0);
+  print(image.errors, "error", files);
+  if (!image.errors.empty()) return kFound;
+  if (auto why = zemc::install_file(image.bytes, args.output); !why.empty()) {
+    std::cerr << "zemc: " << why << "\n";
+    return kFailed;
+  }
+  return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return bad_usage("no command given");
+  const std::string command = argv[1];
+  if (command == "--help" || command == "-h") {
+    usage(std::cout);
+    return kOk;
+  }
+  if (command == "--version") {
+    std::cout << "zemc " << ZEM_VERSION << "\n";
+    return kOk;
+  }
+  Args args;
+  std::string why;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      usage(std::cout);
+      return kOk;
+    }
+  }
+  if (!parse_args(argc, argv, args, why)) return bad_usage(why);
+  if (command == "build") return build(args);
+  if (command == "dump") return dump(args);
+  if (command == "check") return check(args);
+  if (command == "screen") return screen(args);
+  return bad_usage("unknown command " + command);
+}

@@ -1,0 +1,28 @@
+// A private directory that lives as long as the object: where a build is
+// written before its files are moved into place, and where the decompiler
+// rebuilds a source to compare it with the original files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace zemc {
+
+class ScratchDir {
+ public:
+  // Made inside `parent` (the system's temporary directory when empty).
+  explicit ScratchDir(const std::filesystem::path& parent = {});
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  bool ok() const { return !path_.empty(); }
+  const std::string& error() const { return error_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::string error_;
+};
+
+}  // namespace zemc
