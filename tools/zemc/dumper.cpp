@@ -257,7 +257,8 @@ class Dumper {
     std::string differ;
     auto compare = [&](const std::optional<std::vector<std::uint8_t>>& have, bool want, const std::string& bytes,
                        const std::string& name) {
-      const bool same = have ? (want && std::equal(have->begin(), have->end(), bytes.begin(), bytes.end())) : !want;
+      const bool same =
+          have ? want && std::string_view(reinterpret_cast<const char*>(have->data()), have->size()) == bytes : !want;
       if (!same) differ += (differ.empty() ? "" : ", ") + name;
     };
     for (int n = 1; n <= zem::kTopicBase; ++n)

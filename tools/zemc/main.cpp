@@ -1,5 +1,7 @@
 // zemc: the help compiler's command line.
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -85,12 +87,14 @@ int build(const Args& args) {
   if (args.output.empty()) return bad_usage("build needs -o NAME");
   if (auto why = zemc::check_output_name(args.output); !why.empty()) return bad_usage(why);
   const auto parsed = zemc::parse_sources(args.inputs);
+  // What the parser refused is left out, so the compiler can still find
+  // the rest: every error is told in one run, in source order.
+  const auto compiled = zemc::compile(parsed.source);
   auto errors = parsed.errors;
-  zemc::CompileResult compiled;
-  if (errors.empty()) {
-    compiled = zemc::compile(parsed.source);
-    errors = compiled.errors;
-  }
+  errors.insert(errors.end(), compiled.errors.begin(), compiled.errors.end());
+  std::stable_sort(errors.begin(), errors.end(), [](const zemc::Diagnostic& a, const zemc::Diagnostic& b) {
+    return std::tie(a.where.file, a.where.line, a.where.column) < std::tie(b.where.file, b.where.line, b.where.column);
+  });
   print(errors, "error", parsed.source.files);
   if (!errors.empty()) {
     std::cerr << "zemc: " << errors.size() << (errors.size() == 1 ? " error" : " errors") << "; nothing written\n";

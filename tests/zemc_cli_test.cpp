@@ -1,0 +1,146 @@
+// The zemc command line: usage conventions, exit statuses, a failed build
+// writing nothing, and screen images.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "temp_dir.h"
+
+namespace {
+
+using zem::testing::TempDir;
+
+struct Run {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs zemc in dir with the arguments (shell words).
+Run zemc(const TempDir& dir, const std::string& args) {
+  const std::string cmd = "cd '" + dir.path().string() + "' && '" ZEMC_BINARY "' " + args + " >out.txt 2>err.txt";
+  const int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, dir.read("out.txt"), dir.read("err.txt")};
+}
+
+TEST(ZemcCli, UsageConventions) {
+  TempDir dir;
+  const struct {
+    std::string args;
+    int status;
+    std::string out_starts, err_has;
+  } cases[] = {
+      {"--help", 0, "Usage: zemc build SOURCE... -o NAME\n", ""},
+      {"build --help", 0, "Usage: zemc", ""},
+      {"--version", 0, "zemc " ZEM_VERSION "\n", ""},
+      {"", 2, "", "Try 'zemc --help'"},
+      {"compile a.zh", 2, "", "unknown command compile"},
+      {"build a.zh", 2, "", "build needs -o NAME"},
+      {"build -o X", 2, "", "at least one source"},
+      {"build a.zh -q -o X", 2, "", "unknown option -q"},
+      {"build a.zh -o help.db", 2, "", "holds a period"},
+      {"dump", 2, "", "dump needs one database NAME"},
+      {"check A B", 2, "", "check needs one database NAME"},
+      {"dump NONE", 2, "", "no database NONE"},
+      {"build missing.zh -o X", 1, "", "missing.zh: error: cannot read the file"},
+  };
+  for (const auto& c : cases) {
+    const auto r = zemc(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.out.substr(0, c.out_starts.size()), c.out_starts) << c.args;
+    EXPECT_NE(r.err.find(c.err_has), std::string::npos) << c.args << "\n" << r.err;
+  }
+}
+
+TEST(ZemcCli, FailedBuildLeavesTheOldDatabaseAlone) {
+  TempDir dir;
+  dir.write("good.zh", "@default hello\n@topic hello\nHello.\n");
+  ASSERT_EQ(zemc(dir, "build good.zh -o HELP").status, 0);
+  const std::string adb = dir.read("HELP.ADB");
+  ASSERT_EQ(adb.size(), 78u);
+  ASSERT_EQ(dir.read("HELP.MK"), "\"HELLO\"\r\n");
+
+  dir.write("bad.zh", "@topic hello\nHello again.\n@topic other\n@phrase hello\n" + std::string(79, 'x') + "\n");
+  const auto r = zemc(dir, "build bad.zh -o HELP");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "bad.zh:4:9: error: phrase \"HELLO\" already leads to the topic at bad.zh:1\n"
+            "bad.zh:5:79: error: line is 79 columns wide; a topic line holds at most 78\n"
+            "zemc: 2 errors; nothing written\n");
+  EXPECT_EQ(dir.read("HELP.ADB"), adb);
+  EXPECT_EQ(dir.read("HELP.MK"), "\"HELLO\"\r\n");
+  // Nothing is left over from the attempt.
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.path().filename().string()[0] == '.';
+  EXPECT_EQ(entries, 0);
+
+  // A rebuild without a default phrase takes the old one away.
+  dir.write("plain.zh", "@topic hello\nHello.\n");
+  EXPECT_EQ(zemc(dir, "build plain.zh -o HELP").status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "HELP.MK"));
+}
+
+TEST(ZemcCli, WarningsDoNotStopTheBuild) {
+  TempDir dir;
+  dir.write("w.zh", "@topic a\nsee |nowhere|\n");
+  const auto r = zemc(dir, "build w.zh -o W");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "w.zh:2:6: warning: link target \"NOWHERE\" is no phrase of any topic\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "W.ADB"));
+}
+
+TEST(ZemcCli, DumpExitStatusTellsWhetherItRoundTrips) {
+  TempDir dir;
+  dir.write("a.zh", "@topic a\nA.\n");
+  ASSERT_EQ(zemc(dir, "build a.zh -o A").status, 0);
+  auto r = zemc(dir, "dump A.ADB");  // an extension on the name is dropped
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("@topic\n@phrase A\nA.\n"), std::string::npos) << r.out;
+
+  dir.write("A.WL", dir.read("A.WL") + dir.read("A.WL"));
+  r = zemc(dir, "dump A");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("zemc: will not round-trip: A.WL holds the key \"A\" more than once"), std::string::npos) << r.err;
+}
+
+TEST(ZemcCli, ScreenImages) {
+  TempDir dir;
+  dir.write("logo.txt",
+            "@# a test card\n"
+            "@text\n"
+            "AB\n"
+            "@@\xE2\x95\x94\n"  // a row that begins with "@", then the double frame corner
+            "@foreground\n"
+            "E 1\n"
+            "@background\n"
+            "1\n"
+            "\n"
+            "9\n");
+  ASSERT_EQ(zemc(dir, "screen logo.txt -o LOGO.SCR").status, 0);
+  const std::string img = dir.read("LOGO.SCR");
+  ASSERT_EQ(img.size(), 7u + 4000u);
+  EXPECT_EQ(img.substr(7, 6), std::string("A\x1E" "B\x07 \x01", 6));
+  EXPECT_EQ(img.substr(7 + 160, 4), std::string("@\x07\xC9\x07", 4));
+  EXPECT_EQ(img.substr(7 + 320, 2), std::string(" \x97", 2));  // background 9: blue, blinking
+  EXPECT_EQ(img.substr(7 + 3998, 2), std::string(" \x07", 2));
+
+  const struct {
+    std::string source;
+    std::string error;
+  } bad[] = {
+      {"@text\n" + std::string(81, 'x') + "\n", "bad.txt:2:81: error: row is 81 columns wide"},
+      {"@foreground\n12G\n", "bad.txt:2:3: error: a colour is a hexadecimal digit"},
+      {"@text\n" + std::string(26, '\n') + "x\n", "bad.txt:28:1: error: a screen has 25 rows"},
+      {"hello\n", "bad.txt:1:1: error: rows before @text"},
+      {"@txt\n", "bad.txt:1:1: error: unknown line @txt"},
+  };
+  for (const auto& b : bad) {
+    dir.write("bad.txt", b.source);
+    const auto r = zemc(dir, "screen bad.txt -o BAD.SCR");
+    EXPECT_EQ(r.status, 1) << b.error;
+    EXPECT_EQ(r.err.substr(0, b.error.size()), b.error);
+    EXPECT_FALSE(std::filesystem::exists(dir / "BAD.SCR"));
+  }
+}
+
+}  // namespace
