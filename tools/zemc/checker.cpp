@@ -8,7 +8,7 @@
 
 #include "diagnostic.h"
 #include "links.h"
-#include "query/maincycle.h"
+#include "query/permute.h"
 #include "query/search.h"
 #include "screen/rounding.h"
 
