@@ -103,6 +103,21 @@ TEST(ZemcCli, DumpExitStatusTellsWhetherItRoundTrips) {
   EXPECT_NE(r.err.find("zemc: will not round-trip: A.WL holds the key \"A\" more than once"), std::string::npos) << r.err;
 }
 
+TEST(ZemcCli, CheckExitStatusTellsWhetherAnythingWasFound) {
+  TempDir dir;
+  dir.write("a.zh", "@topic a\nsee |a|\n");
+  ASSERT_EQ(zemc(dir, "build a.zh -o A").status, 0);
+  auto r = zemc(dir, "check A");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  dir.write("A.ADB", "see |b|");
+  r = zemc(dir, "check a");  // the files are found case-insensitively, as zem finds them
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "a.ADB: 7 bytes is not a whole number of 78-byte lines (the last line is partial)\n"
+            "a.ADB: line 1 column 6: the link \"B\" is in no phrase index (following it ends the viewing)\n");
+}
+
 TEST(ZemcCli, ScreenImages) {
   TempDir dir;
   dir.write("logo.txt",

@@ -54,6 +54,11 @@ class Checker {
   }
 
   void open() {
+    open_files();
+    zem::index_keys(db_);
+  }
+
+  void open_files() {
     for (int n = 1; n <= zem::kTopicBase; ++n) {
       const auto& bytes = files_.files[static_cast<std::size_t>(n)];
       if (!bytes) {
@@ -64,7 +69,8 @@ class Checker {
       const auto count = zem::round_half_even(static_cast<double>(bytes->size()) / static_cast<double>(reclen));
       if (bytes->size() % reclen != 0)
         find(file(n) + ": " + with_commas(bytes->size()) + " bytes is not a whole number of " + std::to_string(reclen) +
-             "-byte records (zem counts " + with_commas(count) + ")");
+             (n == zem::kTopicBase ? "-byte lines (the last line is partial)"
+                                   : "-byte records (zem counts " + with_commas(count) + ")"));
       if (n == zem::kTopicBase) {
         lines_ = (bytes->size() + reclen - 1) / reclen;
         continue;

@@ -1,0 +1,137 @@
+// The checker: each kind of finding from a small database that has just
+// that fault, and none from a sound one.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "checker.h"
+#include "query/db_writer.h"
+#include "temp_dir.h"
+
+namespace zemc {
+namespace {
+
+using zem::testing::TempDir;
+
+// A sound little database; each case spoils one thing.
+struct Fixture {
+  TempDir dir;
+  zem::DatabaseContent content;
+  zem::WriteOptions options;
+
+  Fixture() {
+    content.lines = {"see |b|, |date.bat| and |logo.SCR|", "b text"};
+    content.phrases[1] = {{"A", {1, 1}}, {"B", {2, 1}}};
+    content.phrases[2] = {{"A B", {1, 2}}};
+    content.words = {"A", "B"};
+    content.synonyms = {{"BEE", "B"}};
+    content.defphrase = "A";
+  }
+
+  std::vector<std::string> check_it() {
+    EXPECT_EQ(zem::write_database(dir / "DB", content, options), "");
+    return check(read_database_files((dir / "DB").string()));
+  }
+};
+
+std::string joined(const std::vector<std::string>& findings) {
+  std::string s;
+  for (const auto& f : findings) s += f + "\n";
+  return s;
+}
+
+TEST(ZemcCheck, SoundDatabaseHasNoFindings) {
+  Fixture f;
+  EXPECT_EQ(joined(f.check_it()), "");
+}
+
+TEST(ZemcCheck, EachFaultIsFound) {
+  const struct {
+    const char* what;
+    std::function<void(Fixture&)> spoil;
+    std::string finding;  // the tail of the one line expected, after the directory
+  } cases[] = {
+      {"out of order",
+       [](Fixture& f) {
+         f.content.words = {"A", "B", "D", "C"};
+         f.options.sort = false;
+       },
+       "DB.WL: record 4: the search cannot find the key \"C\" (the file is out of order)"},
+      {"duplicate keys", [](Fixture& f) { f.content.words = {"A", "A", "B"}; },
+       "DB.WL: records 1 and 2 have the same key \"A\""},
+      {"duplicate synonyms", [](Fixture& f) { f.content.synonyms = {{"BEE", "B"}, {"BEE", "A"}}; },
+       "DB.RL: records 1 and 2 have the same key \"BEE\""},
+      {"topic outside the topic base", [](Fixture& f) { f.content.phrases[1][1].topic = {2, 5}; },
+       "DB.AX1: record 2: the phrase \"B\" leads to lines 2 to 6, outside the 2 lines of"},
+      {"topic before the first line", [](Fixture& f) { f.content.phrases[1][1].topic = {0, 1}; },
+       "DB.AX1: record 2: the phrase \"B\" leads to lines 0 to 0, outside the 2 lines of"},
+      {"word missing from the vocabulary", [](Fixture& f) { f.content.phrases[2] = {{"A ZED", {1, 1}}}; },
+       "DB.AX2: record 1: the phrase \"A ZED\" has the word \"ZED\", which is not in"},
+      {"phrase in the wrong index", [](Fixture& f) { f.content.phrases[2] = {{"A  B", {1, 1}}}; },
+       "DB.AX2: record 1: the phrase \"A  B\" has 3 words, but stands in the two-word index"},
+      {"replacement not in the vocabulary", [](Fixture& f) { f.content.synonyms = {{"BEE", "BUZZ"}}; },
+       "DB.RL: record 1: \"BEE\" is replaced by \"BUZZ\", which is not in"},
+      {"replacement in lower case", [](Fixture& f) { f.content.synonyms = {{"BEE", "b"}}; },
+       "DB.RL: record 1: \"BEE\" is replaced by \"b\", which is not in"},
+      {"link to nowhere", [](Fixture& f) { f.content.lines[1] = "go |nowhere|"; },
+       "DB.ADB: line 2 column 5: the link \"NOWHERE\" is in no phrase index"},
+      {"link with a trailing space", [](Fixture& f) { f.content.lines[1] = "go |b |"; },
+       "DB.ADB: line 2 column 5: the link \"B \" is in no phrase index"},
+      {"unterminated bar", [](Fixture& f) { f.content.lines[1] = "|a| b | c"; },
+       "DB.ADB: line 2 column 7: a bar that closes no link (shown as a plain bar)"},
+      {"default phrase not found", [](Fixture& f) { f.content.defphrase = "a"; },
+       "DB.MK: the default phrase \"a\" is in no phrase index"},
+      {"default phrase file without a phrase", [](Fixture& f) { f.content.defphrase = ""; },
+       "DB.MK: holds no phrase, so there is no default topic"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    c.spoil(f);
+    const auto findings = f.check_it();
+    ASSERT_EQ(findings.size(), 1u) << c.what << ":\n" << joined(findings);
+    const auto& got = findings[0];
+    EXPECT_NE(got.find(c.finding), std::string::npos) << c.what << ":\n" << got;
+  }
+}
+
+TEST(ZemcCheck, FileShapes) {
+  const struct {
+    const char* what;
+    std::function<void(TempDir&)> spoil;
+    std::string finding;
+  } cases[] = {
+      {"partial record",
+       [](TempDir& d) { d.write("DB.WL", d.read("DB.WL") + std::string(23, ' ')); },
+       "DB.WL: 115 bytes is not a whole number of 46-byte records (zem counts 2)"},
+      {"missing file", [](TempDir& d) { std::filesystem::remove(d / "DB.RL"); }, "DB.RL: missing (zem will not start)"},
+      {"too many records",
+       [](TempDir& d) {
+         zem::DatabaseContent big;
+         for (int i = 0; i < 32768; ++i) big.synonyms.push_back({"W" + std::to_string(i), "B"});
+         ASSERT_EQ(zem::write_database(d / "BIG", big), "");
+         d.write("DB.RL", d.read("BIG.RL"));
+       },
+       "DB.RL: 32,768 records; zem counts at most 32,767 (its searches are not checked)"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    ASSERT_EQ(zem::write_database(f.dir / "DB", f.content), "");
+    c.spoil(f.dir);
+    const auto findings = check(read_database_files((f.dir / "DB").string()));
+    ASSERT_EQ(findings.size(), 1u) << c.what << ":\n" << joined(findings);
+    EXPECT_NE(findings[0].find(c.finding), std::string::npos) << c.what << ":\n" << findings[0];
+  }
+}
+
+TEST(ZemcCheck, ManyFindingsOfOneKindAreCounted) {
+  Fixture f;
+  f.content.lines.clear();
+  for (int i = 0; i < 25; ++i) f.content.lines.push_back("|x" + std::to_string(i) + "|");
+  f.content.phrases[1] = {{"A", {1, 1}}, {"B", {2, 1}}};
+  const auto findings = f.check_it();
+  ASSERT_EQ(findings.size(), 11u) << joined(findings);
+  EXPECT_EQ(findings.back(), "... and 15 more: links that lead nowhere");
+}
+
+}  // namespace
+}  // namespace zemc
