@@ -96,7 +96,7 @@ TEST_F(QueryTurn, AnsweredQuestionOpensItsTopic) {
   const struct {
     int col, attr;
   } marks[] = {{2, qattr::DESKR}, {6, qattr::DESKR}, {7, qattr::TDESK}, {8, qattr::TDESK},
-               {10, qattr::DESKR}, {13, qattr::DESKR}, {14, qattr::TDESK}, {15, kField}};
+               {10, qattr::DESKR}, {13, qattr::DESKR}, {14, qattr::TDESK}, {15, qattr::DESK}};
   for (const auto& m : marks) EXPECT_EQ(t->attr_at(24, m.col), m.attr) << m.col;
   EXPECT_EQ(rig.app.query.lastask, "print a file?");
   EXPECT_EQ(rig.app.view.level, 1);
@@ -125,14 +125,14 @@ TEST_F(QueryTurn, CombinationsShownAsTried) {
   const int cols[] = {0, 2, 6, 11, 16, 21};
   std::vector<std::set<int>> shown;
   for (const auto& f : rig.display.frames) {
-    if (f.text(24, 2, 25) != "cpu disk file port help ") continue;
+    if (f.text(24, 2, 24) != "cpu disk file port help") continue;
     std::set<int> lit;
     for (int slot = 1; slot <= 5; ++slot)
       if (f.attr_at(24, cols[slot]) == qattr::DESKR) lit.insert(slot);
     if (shown.empty() || shown.back() != lit) shown.push_back(lit);
   }
-  // Four-word combinations first; the two-word index is empty so pairs are
-  // skipped; the single words end with HELP, which is found.
+  // From the prompt's last screen: fours, threes, pairs, then single
+  // words up to HELP, which is found.
   const std::vector<std::set<int>> want = {
       {},        {1, 2, 3, 4}, {1, 2, 3, 5}, {1, 2, 4, 5}, {1, 3, 4, 5}, {2, 3, 4, 5}, {1, 2, 3}, {1, 2, 4},
       {1, 2, 5}, {1, 3, 4},    {1, 3, 5},    {1, 4, 5},    {2, 3, 4},    {2, 3, 5},    {2, 4, 5}, {3, 4, 5},
@@ -181,7 +181,8 @@ TEST_F(QueryTurn, DefaultPhraseNotFoundShowsNothing) {
   rig.keys().type("unknown\r");
   EXPECT_FALSE(askturn(rig.app));
   EXPECT_EQ(topic_screen(), nullptr);
-  EXPECT_EQ(rig.screen().text(24, 2, 9), "unknown ");
+  EXPECT_EQ(rig.screen().text(24, 2, 8), "unknown");
+  EXPECT_EQ(rig.screen().char_at(24, 9), 0);
 }
 
 TEST_F(QueryTurn, RemovedCharacterBeforeASpaceShiftsTheHighlight) {
@@ -217,7 +218,9 @@ TEST_F(QueryTurn, PromptKeys) {
   for (const auto& c : cases) {
     QueryRig rig;
     rig.database(content);
-    for (const auto& k : c.keys) rig.keys().key(k);
+    // One key a tick, so that the help window's flush finds none typed ahead.
+    std::int64_t at = rig.machine.clock.now;
+    for (const auto& k : c.keys) rig.keys().key_at(++at, k);
     EXPECT_EQ(askturn(rig.app), c.left) << c.name;
     EXPECT_EQ(rig.app.query.lastask, c.lastask) << c.name;
     EXPECT_EQ(rig.keys().pending(), 0u) << c.name;
@@ -228,12 +231,12 @@ TEST_F(QueryTurn, HelpWindowOverThePrompt) {
   open();
   for (const char* k : {"h", "e"}) rig.keys().key(k);
   rig.keys().ext(59);
-  rig.keys().key("?");  // closes the help window
-  rig.keys().key("\x1b");
+  rig.keys().key_at(rig.machine.clock.now + 1, "?");  // closes the help window
+  rig.keys().key_at(rig.machine.clock.now + 2, "\x1b");
   askturn(rig.app);
   const auto& w = rig.display.waits;
   ASSERT_EQ(w.size(), 5u);
-  EXPECT_NE(w[3].text(6).find("Orvane 1.4"), std::string::npos);
+  EXPECT_EQ(w[3].text(7, 33, 47), "Type a question");
   // After the window the prompt comes back as it was, the text kept.
   EXPECT_EQ(w[4].cells, w[2].cells);
   EXPECT_EQ(w[4].cursor_col, 4);
