@@ -13,6 +13,7 @@
 #include "platform/scripted.h"
 #include "query/app.h"
 #include "query/db_writer.h"
+#include "query/search.h"
 #include "screen/rounding.h"
 #include "temp_dir.h"
 
@@ -95,6 +96,7 @@ struct QueryRig {
             round_half_even(static_cast<double>(db.file(n)->size_bytes()) / kKeyRecLength));
     }
     db.phrasen = static_cast<std::int16_t>(db.reccount[1] + db.reccount[2] + db.reccount[3] + db.reccount[4]);
+    index_keys(db);
   }
 
   const TextScreen& screen() const { return app.kit.screen; }

@@ -5,9 +5,11 @@
 // the summary only spares the search of candidates that cannot hit.
 //
 // A key is taken as the sequence of its space-separated pieces (empty ones
-// included), and every prefix of that sequence and the whole of it are
-// kept as 64-bit hashes. A candidate equals a key exactly when their piece
-// sequences are equal, so an absent hash proves a miss.
+// included); its proper prefixes and the whole of it are kept as 64-bit
+// hashes in bit filters. A candidate equals a key exactly when their piece
+// sequences are equal, so a hash the filter lacks proves a miss. A
+// candidate of n words has at least n pieces, so the words before its last
+// one always form a proper prefix of any key it equals.
 #pragma once
 
 #include <array>
@@ -19,43 +21,66 @@
 
 namespace zem {
 
-// An open-addressing set of 64-bit hashes.
-class HashSet {
- public:
-  void reserve(std::size_t n);
-  void insert(std::uint64_t h);
-  bool contains(std::uint64_t h) const {
-    if (slots_.empty()) return false;
-    h = h == 0 ? 1 : h;
-    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-      if (slots_[i] == h) return true;
-      if (slots_[i] == 0) return false;
-    }
-  }
-
- private:
-  std::vector<std::uint64_t> slots_;
-  std::size_t mask_ = 0;
-  std::size_t used_ = 0;
-};
-
 // Sequence hashing: a state starts at kSeqStart, takes one piece after the
 // other, and is closed with seq_end when the sequence is complete.
 inline constexpr std::uint64_t kSeqStart = 0x243F6A8885A308D3ULL;
+
+constexpr std::uint64_t mix64(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ULL;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBULL;
+  x ^= x >> 31;
+  return x;
+}
 std::uint64_t piece_hash(std::string_view piece);
-std::uint64_t seq_step(std::uint64_t state, std::uint64_t piece);
-std::uint64_t seq_end(std::uint64_t state);
-// The state after every piece of `text` (split at each space).
-std::uint64_t seq_text(std::uint64_t state, std::string_view text);
+constexpr std::uint64_t seq_step(std::uint64_t state, std::uint64_t piece) {
+  return mix64(state * 0x9E3779B97F4A7C15ULL + piece);
+}
+constexpr std::uint64_t seq_end(std::uint64_t state) { return mix64(state ^ 0xD6E8FEB86659FD93ULL); }
+
+// A set of hashes that may answer "present" wrongly, never "absent": two
+// bits of one 64-bit word per hash, so a test reads a single word.
+class BitFilter {
+ public:
+  // Room for n hashes at about `bits` bits each.
+  void reserve(std::size_t n, std::size_t bits);
+  void insert(std::uint64_t h) { words_[(h >> 12) & mask_] |= pair(h); }
+  bool may_hold(std::uint64_t h) const {
+    return !words_.empty() && (words_[(h >> 12) & mask_] & pair(h)) == pair(h);
+  }
+
+ private:
+  static std::uint64_t pair(std::uint64_t h) {
+    return (std::uint64_t{1} << (h & 63)) | (std::uint64_t{1} << ((h >> 6) & 63));
+  }
+  std::vector<std::uint64_t> words_;
+  std::size_t mask_ = 0;
+};
+
+// The summary of one phrase index.
+class KeySummary {
+ public:
+  void reserve(std::size_t keys, std::size_t prefixes);
+  void add(std::string_view key);
+  // Whether the pieces hashed into `state` may begin a key (proper prefix).
+  bool may_begin(std::uint64_t state) const { return prefixes_.may_hold(state); }
+  // Whether they may be a whole key.
+  bool may_be_key(std::uint64_t state) const { return keys_.may_hold(seq_end(state)); }
+
+ private:
+  BitFilter prefixes_;
+  BitFilter keys_;
+};
 
 class PhraseIndex {
  public:
   // Summarises records 1..reccount(n) of files 1..4.
   explicit PhraseIndex(const Database& db);
-  const HashSet& file(int n) const { return sets_[static_cast<std::size_t>(n)]; }
+  const KeySummary& file(int n) const { return files_[static_cast<std::size_t>(n)]; }
 
  private:
-  std::array<HashSet, 5> sets_;  // [1..4]
+  std::array<KeySummary, 5> files_;  // [1..4]
 };
 
 }  // namespace zem

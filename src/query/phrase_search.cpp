@@ -18,7 +18,7 @@ constexpr int kSlots = QueryState::kMaxWords + 1;
 // Per file, which word sequences may begin a key, with their states.
 class Prefixes {
  public:
-  Prefixes(const HashSet& set, const QueryState& q) : set_(set), n_(q.wordn) {
+  Prefixes(const KeySummary& keys, const QueryState& q) : keys_(keys), n_(q.wordn) {
     for (int i = 1; i <= n_; ++i) {
       std::string_view text = q.wordtab[static_cast<std::size_t>(i)];
       for (;;) {
@@ -28,7 +28,7 @@ class Prefixes {
         text.remove_prefix(space + 1);
       }
       s1_[i] = word(kSeqStart, i);
-      p1_[i] = set_.contains(s1_[i]);
+      p1_[i] = keys_.may_begin(s1_[i]);
     }
   }
 
@@ -37,7 +37,7 @@ class Prefixes {
     for (std::uint64_t piece : pieces_[w]) state = seq_step(state, piece);
     return state;
   }
-  bool may_be_key(std::uint64_t state) const { return set_.contains(seq_end(state)); }
+  bool may_be_key(std::uint64_t state) const { return keys_.may_be_key(state); }
 
   bool p1(int a) const { return p1_[a]; }
   std::uint64_t s1(int a) const { return s1_[a]; }
@@ -49,7 +49,7 @@ class Prefixes {
         p2_[i][j] = false;
         if (i == j || !p1_[i]) continue;
         s2_[i][j] = word(s1_[i], j);
-        p2_[i][j] = set_.contains(s2_[i][j]);
+        p2_[i][j] = keys_.may_begin(s2_[i][j]);
       }
   }
   bool p2(int a, int b) const { return p2_[a][b]; }
@@ -58,19 +58,25 @@ class Prefixes {
   // Triples, from the pairs that may begin a key.
   void triples() {
     p3_.assign(kSlots * kSlots * kSlots, 0);
+    s3_.resize(p3_.size());
     for (int i = 1; i <= n_; ++i)
       for (int j = 1; j <= n_; ++j) {
         if (!p2_[i][j]) continue;
-        for (int k = 1; k <= n_; ++k)
-          if (k != i && k != j) p3_[at(i, j, k)] = set_.contains(word(s2_[i][j], k));
+        for (int k = 1; k <= n_; ++k) {
+          if (k == i || k == j) continue;
+          const std::size_t x = at(i, j, k);
+          s3_[x] = word(s2_[i][j], k);
+          p3_[x] = keys_.may_begin(s3_[x]);
+        }
       }
   }
   bool p3(int a, int b, int c) const { return p3_[at(a, b, c)] != 0; }
+  std::uint64_t s3(int a, int b, int c) const { return s3_[at(a, b, c)]; }
 
  private:
   static std::size_t at(int a, int b, int c) { return static_cast<std::size_t>((a * kSlots + b) * kSlots + c); }
 
-  const HashSet& set_;
+  const KeySummary& keys_;
   const int n_;
   std::array<std::vector<std::uint64_t>, kSlots> pieces_;
   std::array<std::uint64_t, kSlots> s1_{};
@@ -78,6 +84,7 @@ class Prefixes {
   std::array<std::array<std::uint64_t, kSlots>, kSlots> s2_{};
   std::array<std::array<bool, kSlots>, kSlots> p2_{};
   std::vector<std::uint8_t> p3_;
+  std::vector<std::uint64_t> s3_;
 };
 
 // Searches one candidate, the words of `slots` in that order, exactly.
@@ -94,10 +101,10 @@ bool try_candidate(SearchState& search, const Database& db, const QueryState& q,
   return keyfind(search, db);
 }
 
-bool four(SearchState& search, const Database& db, const HashSet& set, const QueryState& q,
+bool four(SearchState& search, const Database& db, const KeySummary& keys, const QueryState& q,
           const ShowCombination& show) {
   const int n = q.wordn;
-  Prefixes pre(set, q);
+  Prefixes pre(keys, q);
   pre.pairs();
   pre.triples();
   for (int i = 1; i <= n; ++i)
@@ -109,17 +116,17 @@ bool four(SearchState& search, const Database& db, const HashSet& set, const Que
           for (const auto& o : kOrders4) {
             const std::array<int, 4> w{combo[o[0]], combo[o[1]], combo[o[2]], combo[o[3]]};
             if (!pre.p3(w[0], w[1], w[2])) continue;
-            if (!pre.may_be_key(pre.word(pre.word(pre.s2(w[0], w[1]), w[2]), w[3]))) continue;
+            if (!pre.may_be_key(pre.word(pre.s3(w[0], w[1], w[2]), w[3]))) continue;
             if (try_candidate(search, db, q, 4, w)) return true;
           }
         }
   return false;
 }
 
-bool three(SearchState& search, const Database& db, const HashSet& set, const QueryState& q,
+bool three(SearchState& search, const Database& db, const KeySummary& keys, const QueryState& q,
            const ShowCombination& show) {
   const int n = q.wordn;
-  Prefixes pre(set, q);
+  Prefixes pre(keys, q);
   pre.pairs();
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j)
@@ -136,10 +143,10 @@ bool three(SearchState& search, const Database& db, const HashSet& set, const Qu
   return false;
 }
 
-bool two(SearchState& search, const Database& db, const HashSet& set, const QueryState& q,
+bool two(SearchState& search, const Database& db, const KeySummary& keys, const QueryState& q,
          const ShowCombination& show) {
   const int n = q.wordn;
-  Prefixes pre(set, q);
+  Prefixes pre(keys, q);
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j) {
       const std::array<int, 2> combo{i, j};
@@ -153,9 +160,9 @@ bool two(SearchState& search, const Database& db, const HashSet& set, const Quer
   return false;
 }
 
-bool one(SearchState& search, const Database& db, const HashSet& set, const QueryState& q,
+bool one(SearchState& search, const Database& db, const KeySummary& keys, const QueryState& q,
          const ShowCombination& show) {
-  Prefixes pre(set, q);
+  Prefixes pre(keys, q);
   for (int i = 1; i <= q.wordn; ++i) {
     const std::array<int, 1> combo{i};
     if (show) show(combo);
