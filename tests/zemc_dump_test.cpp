@@ -43,6 +43,8 @@ void expect_round_trip(const std::vector<std::string>& paths) {
 }
 
 
+TEST(ZemcDump, DemoRoundTrips) { expect_round_trip({ZEM_SOURCE_DIR "/demo/demo.zh"}); }
+
 // A source that uses every feature, from a fixed seed: topics of 0 to 45
 // lines with blank lines inside and at the end, links, lines that begin
 // with "@", CP437 letters and box characters, phrases of 1 to 4 words,
