@@ -27,8 +27,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# zem reads ZEM.CFG from the current directory: the demo's is in $(BUILD)/demo.
 run: build
-	$(BUILD)/zem_termprobe
+	cd $(BUILD)/demo && ../zem DEMO
 
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

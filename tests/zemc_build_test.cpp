@@ -2,6 +2,8 @@
 // a source can hold, each with the place it names.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "zemc_source.h"
 
 namespace zemc {
@@ -190,6 +192,31 @@ TEST(ZemcBuild, WarnsOfWhatNoQuestionOrLinkReaches) {
     ASSERT_EQ(b.warnings.size(), 1u) << c.what;
     EXPECT_EQ(b.warnings[0].substr(0, c.warning.size()), c.warning) << c.what;
   }
+}
+
+// The example of the source format's manual page builds without a word of
+// complaint.
+TEST(ZemcBuild, ManualExampleBuildsCleanly) {
+  std::ifstream in(ZEM_SOURCE_DIR "/man/zem-source.5");
+  std::string line, example;
+  bool in_example = false, in_block = false;
+  while (std::getline(in, line)) {
+    if (line.starts_with(".SH")) in_example = line == ".SH EXAMPLE";
+    if (!in_example) continue;
+    if (line == ".nf" || line == ".fi") {
+      in_block = line == ".nf";
+      continue;
+    }
+    if (!in_block) continue;
+    for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) line.replace(at, 2, "-");
+    example += line + "\n";
+  }
+  ASSERT_NE(example.find("@topic copy file"), std::string::npos) << example;
+  const auto b = build_text(example);
+  EXPECT_TRUE(b.errors.empty()) << b.errors.front();
+  EXPECT_TRUE(b.warnings.empty()) << b.warnings.front();
+  EXPECT_EQ(b.compiled.content.defphrase, "CONTENTS");
+  EXPECT_EQ(b.compiled.content.lines.back().substr(0, 5), "@ the");
 }
 
 }  // namespace
