@@ -36,6 +36,7 @@ check: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	bench/bench_zemc.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
