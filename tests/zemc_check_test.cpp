@@ -111,7 +111,7 @@ TEST(ZemcCheck, FileShapes) {
          ASSERT_EQ(zem::write_database(d / "BIG", big), "");
          d.write("DB.RL", d.read("BIG.RL"));
        },
-       "DB.RL: 32,768 records; zem counts at most 32,767 (its searches are not checked)"},
+       "DB.RL: 32,768 records, more than the 32,767 zem can count (zem will not start)"},
   };
   for (const auto& c : cases) {
     Fixture f;

@@ -8,6 +8,7 @@
 
 #include "diagnostic.h"
 #include "links.h"
+#include "query/openbase.h"
 #include "query/permute.h"
 #include "query/search.h"
 #include "screen/rounding.h"
@@ -76,8 +77,8 @@ class Checker {
         continue;
       }
       if (count > zem::kMaxRecords) {
-        find(file(n) + ": " + with_commas(count) + " records; zem counts at most " +
-             with_commas(zem::kMaxRecords) + " (its searches are not checked)");
+        find(file(n) + ": " + with_commas(count) + " records, more than the " + with_commas(zem::kMaxRecords) +
+             " zem can count (zem will not start)");
         continue;
       }
       db_.files[static_cast<std::size_t>(n)] = std::make_unique<zem::RecordFile>(*bytes, reclen);
@@ -206,7 +207,7 @@ class Checker {
 
   void default_phrase() {
     if (!files_.mk) return;
-    const auto item = default_phrase_item(*files_.mk);
+    const auto item = zem::first_item(*files_.mk);
     if (item.empty())
       find(files_.mk_name() + ": holds no phrase, so there is no default topic");
     else if (!single_phrase(item))

@@ -47,20 +47,6 @@ DatabaseFiles read_database_files(std::string_view name) {
   return db;
 }
 
-std::string default_phrase_item(const std::vector<std::uint8_t>& mk) {
-  std::string_view text(reinterpret_cast<const char*>(mk.data()), mk.size());
-  const auto eol = text.find_first_of("\r\n");
-  if (eol != std::string_view::npos) text = text.substr(0, eol);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  if (!text.empty() && text.front() == '"') {
-    text.remove_prefix(1);
-    return std::string(text.substr(0, text.find('"')));
-  }
-  text = text.substr(0, text.find(','));
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
 std::string key_text(const std::uint8_t* rec, std::size_t width) {
   std::size_t n = width;
   while (n > 0 && rec[n - 1] == ' ') --n;

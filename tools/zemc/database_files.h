@@ -29,11 +29,6 @@ struct DatabaseFiles {
 // `name` may carry one of the database extensions; it is dropped.
 DatabaseFiles read_database_files(std::string_view name);
 
-// The first item of a default-phrase file, as zem reads it: leading spaces
-// skipped; a quoted item runs to the next double quote; any other runs to
-// the first comma or the line end and loses its trailing spaces.
-std::string default_phrase_item(const std::vector<std::uint8_t>& mk);
-
 // A key record's text (first `width` bytes without trailing spaces).
 std::string key_text(const std::uint8_t* rec, std::size_t width = zem::kKeyTextLength);
 

@@ -13,6 +13,7 @@
 
 #include "compiler.h"
 #include "platform/cp437.h"
+#include "query/openbase.h"
 #include "query/text_utils.h"
 #include "scratch_dir.h"
 #include "source.h"
@@ -108,7 +109,7 @@ class Dumper {
 
   void default_phrase() {
     if (!db_.mk) return;
-    const auto item = default_phrase_item(*db_.mk);
+    const auto item = zem::first_item(*db_.mk);
     int words = 0;
     const auto phrase = source_phrase(item, words);
     if (!phrase || item.find('"') != std::string::npos) {
