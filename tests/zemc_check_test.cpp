@@ -104,6 +104,9 @@ TEST(ZemcCheck, FileShapes) {
        [](TempDir& d) { d.write("DB.WL", d.read("DB.WL") + std::string(23, ' ')); },
        "DB.WL: 115 bytes is not a whole number of 46-byte records (zem counts 2)"},
       {"missing file", [](TempDir& d) { std::filesystem::remove(d / "DB.RL"); }, "DB.RL: missing (zem will not start)"},
+      // Its consequences (every word unknown) are not told one by one.
+      {"missing vocabulary", [](TempDir& d) { std::filesystem::remove(d / "DB.WL"); }, "DB.WL: missing (zem will not start)"},
+      {"missing phrase index", [](TempDir& d) { std::filesystem::remove(d / "DB.AX1"); }, "DB.AX1: missing (zem will not start)"},
       {"too many records",
        [](TempDir& d) {
          zem::DatabaseContent big;

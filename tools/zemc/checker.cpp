@@ -33,7 +33,7 @@ class Checker {
       if (searchable_[static_cast<std::size_t>(n)]) order_and_duplicates(n);
     for (int n = zem::kAx1; n <= zem::kAx4; ++n)
       if (searchable_[static_cast<std::size_t>(n)]) phrases(n);
-    if (searchable_[zem::kSynonyms]) synonyms();
+    if (searchable_[zem::kSynonyms] && searchable_[zem::kWordList]) synonyms();
     links();
     default_phrase();
     flush_counts();
@@ -148,6 +148,7 @@ class Checker {
                          std::string(kIndexName[n]) + " index: no typed question reaches it");
         continue;
       }
+      if (!searchable_[zem::kWordList]) continue;  // told already: the vocabulary cannot be searched
       for (const auto& w : words) {
         if (in_vocabulary(w)) continue;
         find_limited("phrases with words missing from the vocabulary",
@@ -201,7 +202,8 @@ class Checker {
     search_.candtab[1] = phrase;
     search_.candn = 1;
     zem::pickfile(search_);
-    it->second = searchable_[static_cast<std::size_t>(search_.keyfile)] && zem::keyfind(search_, db_);
+    // An index that cannot be searched has been told already; its links are not.
+    it->second = !searchable_[static_cast<std::size_t>(search_.keyfile)] || zem::keyfind(search_, db_);
     return it->second;
   }
 
