@@ -1,7 +1,6 @@
 // Reads help sources: directives start with "@" in column 1, every other
 // line inside a topic is a text line. See zem-source(5).
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "query/text_utils.h"
