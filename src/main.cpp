@@ -19,8 +19,10 @@ void usage(std::ostream& out) {
          "Answers questions typed in plain language from the help database NAME\n"
          "(NAME.AX1 ... NAME.ADB; default: the DB setting of ZEM.CFG).\n"
          "\n"
-         "  --ask QUESTION [NAME]  print the topic that answers QUESTION and exit:\n"
-         "                         status 0 found, 1 nothing matched, 2 start-up failed\n"
+         "  --ask QUESTION [NAME]  answer QUESTION as the prompt would (else with the\n"
+         "                         default topic) and print the topic's lines as UTF-8;\n"
+         "                         exit status 0 found, 1 nothing matched (the no-answer\n"
+         "                         message on standard error), 2 start-up failed\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n"
          "\n"
@@ -44,7 +46,9 @@ int main(int argc, char** argv) {
       usage(std::cerr);
       return 2;
     }
-    return zem::ask_once(argv[2], argc == 4 ? argv[3] : "", std::cout, std::cerr);
+    return zem::ask_once(argv[2], argc == 4 ? argv[3] : "",
+                         zem::user_config_dir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), std::cout,
+                         std::cerr);
   }
   if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
     std::cerr << "zem: unknown option " << argv[1] << " (try zem --help)\n";

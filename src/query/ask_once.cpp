@@ -8,7 +8,6 @@
 
 #include "platform/cp437.h"
 #include "platform/headless.h"
-#include "query/app.h"
 #include "query/maincycle.h"
 #include "query/phrase_search.h"
 #include "query/startup.h"
@@ -51,9 +50,15 @@ void print_topic(const App& app, TopicRef topic, std::ostream& out) {
 
 }  // namespace
 
-int ask_once(std::string_view question, std::string_view name, std::ostream& out, std::ostream& err) {
+int ask_once(std::string_view question, std::string_view name, const std::filesystem::path& config_dir,
+             std::ostream& out, std::ostream& err) {
   HeadlessPlatform machine(err);
   App app(machine.platform());
+  app.config_dir = config_dir;
+  return answer(app, question, name, out, err);
+}
+
+int answer(App& app, std::string_view question, std::string_view name, std::ostream& out, std::ostream& err) {
   if (const auto failure = prepare(app, name)) {
     err << "zem: " << cp437_to_utf8(failure->message, false);
     if (!failure->detail.empty()) err << " (" << cp437_to_utf8(failure->detail, false) << ")";

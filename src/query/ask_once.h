@@ -4,12 +4,21 @@
 // printed as UTF-8.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <string_view>
 
+#include "query/app.h"
+
 namespace zem {
 
-// Exit status: 0 a topic was printed, 1 nothing matched, 2 start-up failed.
-int ask_once(std::string_view question, std::string_view name, std::ostream& out, std::ostream& err);
+// Exit status: 0 a topic was printed, 1 nothing matched (message 2 on
+// err), 2 start-up failed (the reason on err).
+int answer(App& app, std::string_view question, std::string_view name, std::ostream& out, std::ostream& err);
+
+// answer() on a machine without a screen; ZEM.CFG is looked for in the
+// current directory, then in config_dir.
+int ask_once(std::string_view question, std::string_view name, const std::filesystem::path& config_dir,
+             std::ostream& out, std::ostream& err);
 
 }  // namespace zem
