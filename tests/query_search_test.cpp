@@ -155,8 +155,10 @@ TEST(PhraseSearch, DuplicateAndUnsortedKeysResolveAsThePlainSearch) {
 TEST(PhraseSearch, AgreesWithThePlainSearch) {
   std::mt19937 rng(20240611);
   // Words as the filter can leave them: synonyms may hold spaces, even
-  // lead with one, or be empty.
-  const std::vector<std::string> pool = {"A", "B", "C", "D", "E", "F G", " H", "", "AB", "B C"};
+  // lead with one, or be empty; long words and bytes above 127 too.
+  const std::vector<std::string> pool = {"A",  "B",   "C",        "D",          "E",        "F G",
+                                         " H", "",    "AB",       "B C",        "12345678", "ABCDEFGHIJKLMNOPQ",
+                                         "\x82T", "1234567 8"};
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
   int hits = 0;
   for (int trial = 0; trial < 400; ++trial) {

@@ -2,23 +2,8 @@
 #include "query/phrase_index.h"
 
 #include <bit>
-#include <cstring>
 
 namespace zem {
-
-std::uint64_t piece_hash(std::string_view piece) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL * (piece.size() + 1);
-  std::size_t i = 0;
-  for (; i + 8 <= piece.size(); i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, piece.data() + i, 8);
-    h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
-    h ^= h >> 29;
-  }
-  std::uint64_t w = 0;
-  std::memcpy(&w, piece.data() + i, piece.size() - i);
-  return mix64(h ^ w);
-}
 
 void BitFilter::reserve(std::size_t n, std::size_t bits) {
   words_.assign(std::bit_ceil(n * bits / 64 + 1), 0);
@@ -32,14 +17,27 @@ void KeySummary::reserve(std::size_t keys, std::size_t prefixes) {
 }
 
 void KeySummary::add(std::string_view key) {
+  // piece_value, taken byte by byte in one pass over the key.
   std::uint64_t state = kSeqStart;
-  for (;;) {
-    const auto space = key.find(' ');
-    state = seq_step(state, piece_hash(key.substr(0, space)));
-    if (space == std::string_view::npos) break;
-    prefixes_.insert(state);
-    key.remove_prefix(space + 1);
+  std::uint64_t h = kPieceStart;
+  std::uint64_t w = 0;
+  std::size_t length = 0;
+  for (const char c : key) {
+    if (c == ' ') {
+      state = seq_step(state, piece_close(h, w, length));
+      prefixes_.insert(state);
+      h = kPieceStart;
+      w = 0;
+      length = 0;
+      continue;
+    }
+    w |= std::uint64_t{static_cast<std::uint8_t>(c)} << (8 * (length % 8));
+    if (++length % 8 == 0) {
+      h = piece_chunk(h, w);
+      w = 0;
+    }
   }
+  state = seq_step(state, piece_close(h, w, length));
   keys_.insert(seq_end(state));
 }
 

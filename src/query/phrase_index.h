@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +22,9 @@
 
 namespace zem {
 
-// Sequence hashing: a state starts at kSeqStart, takes one piece after the
-// other, and is closed with seq_end when the sequence is complete.
+// Sequence hashing: a state starts at kSeqStart, takes one piece (the
+// bytes between two spaces) after the other, and is closed with seq_end
+// when the sequence is complete.
 inline constexpr std::uint64_t kSeqStart = 0x243F6A8885A308D3ULL;
 
 constexpr std::uint64_t mix64(std::uint64_t x) {
@@ -33,7 +35,28 @@ constexpr std::uint64_t mix64(std::uint64_t x) {
   x ^= x >> 31;
   return x;
 }
-std::uint64_t piece_hash(std::string_view piece);
+// A piece's bytes folded into one value (not yet mixed: seq_step mixes).
+// Bytes go in 8 at a time, little-endian; the length closes the value.
+inline constexpr std::uint64_t kPieceStart = 0x9E3779B97F4A7C15ULL;
+constexpr std::uint64_t piece_chunk(std::uint64_t h, std::uint64_t w) {
+  h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
+  return h ^ (h >> 29);
+}
+constexpr std::uint64_t piece_close(std::uint64_t h, std::uint64_t tail, std::size_t length) {
+  return (h ^ tail ^ (0xD1B54A32D192ED03ULL * (length + 1))) * 0x94D049BB133111EBULL;
+}
+inline std::uint64_t piece_value(std::string_view piece) {
+  std::uint64_t h = kPieceStart;
+  std::size_t i = 0;
+  for (; i + 8 <= piece.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, piece.data() + i, 8);
+    h = piece_chunk(h, w);
+  }
+  std::uint64_t w = 0;
+  std::memcpy(&w, piece.data() + i, piece.size() - i);
+  return piece_close(h, w, piece.size());
+}
 constexpr std::uint64_t seq_step(std::uint64_t state, std::uint64_t piece) {
   return mix64(state * 0x9E3779B97F4A7C15ULL + piece);
 }

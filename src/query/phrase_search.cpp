@@ -23,7 +23,7 @@ class Prefixes {
       std::string_view text = q.wordtab[static_cast<std::size_t>(i)];
       for (;;) {
         const auto space = text.find(' ');
-        pieces_[i].push_back(piece_hash(text.substr(0, space)));
+        pieces_[i].push_back(piece_value(text.substr(0, space)));
         if (space == std::string_view::npos) break;
         text.remove_prefix(space + 1);
       }
@@ -78,7 +78,7 @@ class Prefixes {
 
   const KeySummary& keys_;
   const int n_;
-  std::array<std::vector<std::uint64_t>, kSlots> pieces_;
+  std::array<std::vector<std::uint64_t>, kSlots> pieces_;  // piece values of each word
   std::array<std::uint64_t, kSlots> s1_{};
   std::array<bool, kSlots> p1_{};
   std::array<std::array<std::uint64_t, kSlots>, kSlots> s2_{};
