@@ -48,6 +48,17 @@ void print_topic(const App& app, TopicRef topic, std::ostream& out) {
   }
 }
 
+// Why start-up failed, for standard error. Messages of the configuration
+// are code page 437; file names and line reports are the system's own.
+std::string failure_text(const StartupFailure& f) {
+  using Kind = StartupFailure::Kind;
+  std::string text = f.kind == Kind::kConfigText ? "error in " + f.message
+                     : f.kind == Kind::kNoConfig ? f.message
+                                                 : cp437_to_utf8(f.message);
+  if (!f.detail.empty()) text += " (" + f.detail + ")";
+  return text;
+}
+
 }  // namespace
 
 int ask_once(std::string_view question, std::string_view name, const std::filesystem::path& config_dir,
@@ -60,9 +71,7 @@ int ask_once(std::string_view question, std::string_view name, const std::filesy
 
 int answer(App& app, std::string_view question, std::string_view name, std::ostream& out, std::ostream& err) {
   if (const auto failure = prepare(app, name)) {
-    err << "zem: " << cp437_to_utf8(failure->message, false);
-    if (!failure->detail.empty()) err << " (" << cp437_to_utf8(failure->detail, false) << ")";
-    err << '\n';
+    err << "zem: " << failure_text(*failure) << '\n';
     return 2;
   }
 
@@ -73,7 +82,7 @@ int answer(App& app, std::string_view question, std::string_view name, std::ostr
   const bool hit = find_phrase(app.search, app.db, phrase_index(app), q) ||
                    (!app.db.defphrase.empty() && find_single(app.search, app.db, app.db.defphrase));
   if (!hit) {
-    err << cp437_to_utf8(app.config.msg(2), false) << '\n';
+    if (!app.config.msg(2).empty()) err << cp437_to_utf8(app.config.msg(2)) << '\n';
     return 1;
   }
   print_topic(app, app.search.keybuf.topic(), out);

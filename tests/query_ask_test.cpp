@@ -1,0 +1,125 @@
+// One question answered without a screen: the printed topic, the exit
+// status and what goes to standard error.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "query/ask_once.h"
+#include "query_rig.h"
+
+namespace zem {
+namespace {
+
+using testing::phrase;
+using testing::TempDir;
+
+std::string config(const std::string& settings) {
+  std::string t;
+  for (int i = 1; i <= 15; ++i) {
+    std::string m = "M" + std::to_string(i);
+    if (i == 2) m = "Nothing found \x01";
+    if (i == 3) m = "Index missing \x82";
+    t += "\"" + m + "\"\r\n";
+  }
+  for (int i = 1; i <= 10; ++i) t += "\"h\"\r\n";
+  return t + settings;
+}
+
+struct Asked {
+  int status;
+  std::string out, err;
+};
+
+class Ask : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    content.words = {"PRINT", "FILE", "CAF\x82", "HELP"};
+    content.phrases[1] = {phrase("HELP", 4, 1), phrase("CAF\x82", 5, 2)};
+    content.phrases[2] = {phrase("PRINT FILE", 1, 3)};
+    content.lines = {"Printing   ", "a |file| \xB3 box", std::string("tab\0end", 7), "Help line", "Caf\x82", "second"};
+  }
+  void write(const std::string& settings = "DB=HELP\r\n") {
+    dir.write("ZEM.CFG", config(settings));
+    ASSERT_EQ(write_database(dir / "HELP", content), "");
+  }
+  Asked ask(std::string_view question, std::string_view name = "") {
+    ScriptedPlatform machine(dir.path());
+    App app(machine.platform());
+    app.config_dir = dir / "none";
+    std::ostringstream out, err;
+    const int status = answer(app, question, name, out, err);
+    return {status, out.str(), err.str()};
+  }
+
+  TempDir dir;
+  DatabaseContent content;
+};
+
+TEST_F(Ask, PrintsTheTopicAsText) {
+  write();
+  const Asked a = ask("How do I print a file?");
+  EXPECT_EQ(a.status, 0);
+  // Trailing spaces removed, link bars kept as stored, UTF-8, NUL as blank.
+  EXPECT_EQ(a.out, "Printing\na |file| \u2502 box\ntab end\n");
+  EXPECT_EQ(a.err, "");
+}
+
+TEST_F(Ask, QuestionTakenAsThePromptWouldTakeIt) {
+  write();
+  const struct {
+    std::string question;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"café", 0, "Caf\u00e9\nsecond\n"},              // UTF-8 to code page 437
+      {"c\u20acafé", 0, "Caf\u00e9\nsecond\n"},        // no code page 437 form: dropped
+      {std::string(75, ' ') + "help", 1, ""},          // beyond the 78-character field
+      {"   help   ", 0, "Help line\n"},
+  };
+  for (const auto& c : cases) {
+    const Asked a = ask(c.question);
+    EXPECT_EQ(a.status, c.status) << c.question;
+    EXPECT_EQ(a.out, c.out) << c.question;
+  }
+}
+
+TEST_F(Ask, NothingMatched) {
+  write();
+  const Asked a = ask("unknown words");
+  EXPECT_EQ(a.status, 1);
+  EXPECT_EQ(a.out, "");
+  EXPECT_EQ(a.err, "Nothing found \u263A\n");
+}
+
+TEST_F(Ask, DefaultPhraseWhenNothingMatched) {
+  content.defphrase = "HELP";
+  write();
+  for (const char* q : {"unknown words", "??", ""}) {
+    const Asked a = ask(q);
+    EXPECT_EQ(a.status, 0) << q;
+    EXPECT_EQ(a.out, "Help line\n") << q;
+  }
+}
+
+TEST_F(Ask, NameOnTheCommandLineWinsOverTheSetting) {
+  write("DB=OTHER\r\n");
+  EXPECT_EQ(ask("help", "help").status, 0);
+  const Asked a = ask("help");
+  EXPECT_EQ(a.status, 2);
+  EXPECT_EQ(a.err.rfind("zem: Index missing \u00e9", 0), 0u) << a.err;
+}
+
+TEST_F(Ask, StartupFailures) {
+  const Asked none = ask("help");
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err.rfind("zem: ZEM.CFG?", 0), 0u) << none.err;
+
+  write("NOSUCHKEY=1\r\n");
+  const Asked bad = ask("help");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err.rfind("zem: M15", 0), 0u) << bad.err;
+  EXPECT_EQ(bad.out, "");
+}
+
+}  // namespace
+}  // namespace zem
