@@ -4,6 +4,7 @@
 // when its whole sequence may be a key of the file.
 #include "query/phrase_search.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -15,10 +16,13 @@ namespace {
 
 constexpr int kSlots = QueryState::kMaxWords + 1;
 
+// The kept words in use: the tables hold no more than 31.
+int words(const QueryState& q) { return std::clamp<int>(q.wordn, 0, QueryState::kMaxWords); }
+
 // Per file, which word sequences may begin a key, with their states.
 class Prefixes {
  public:
-  Prefixes(const KeySummary& keys, const QueryState& q) : keys_(keys), n_(q.wordn) {
+  Prefixes(const KeySummary& keys, const QueryState& q) : keys_(keys), n_(words(q)) {
     for (int i = 1; i <= n_; ++i) {
       std::string_view text = q.wordtab[static_cast<std::size_t>(i)];
       for (;;) {
@@ -103,7 +107,7 @@ bool try_candidate(SearchState& search, const Database& db, const QueryState& q,
 
 bool four(SearchState& search, const Database& db, const KeySummary& keys, const QueryState& q,
           const ShowCombination& show) {
-  const int n = q.wordn;
+  const int n = words(q);
   Prefixes pre(keys, q);
   pre.pairs();
   pre.triples();
@@ -125,7 +129,7 @@ bool four(SearchState& search, const Database& db, const KeySummary& keys, const
 
 bool three(SearchState& search, const Database& db, const KeySummary& keys, const QueryState& q,
            const ShowCombination& show) {
-  const int n = q.wordn;
+  const int n = words(q);
   Prefixes pre(keys, q);
   pre.pairs();
   for (int i = 1; i <= n; ++i)
@@ -145,7 +149,7 @@ bool three(SearchState& search, const Database& db, const KeySummary& keys, cons
 
 bool two(SearchState& search, const Database& db, const KeySummary& keys, const QueryState& q,
          const ShowCombination& show) {
-  const int n = q.wordn;
+  const int n = words(q);
   Prefixes pre(keys, q);
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j) {
@@ -163,7 +167,7 @@ bool two(SearchState& search, const Database& db, const KeySummary& keys, const 
 bool one(SearchState& search, const Database& db, const KeySummary& keys, const QueryState& q,
          const ShowCombination& show) {
   Prefixes pre(keys, q);
-  for (int i = 1; i <= q.wordn; ++i) {
+  for (int i = 1; i <= words(q); ++i) {
     const std::array<int, 1> combo{i};
     if (show) show(combo);
     if (!pre.may_be_key(pre.s1(i))) continue;
@@ -176,7 +180,7 @@ bool one(SearchState& search, const Database& db, const KeySummary& keys, const 
 
 bool find_phrase(SearchState& search, const Database& db, const PhraseIndex& index,
                  const QueryState& query, const ShowCombination& show) {
-  const int n = query.wordn;
+  const int n = words(query);
   const auto& rc = db.reccount;
   search.found = 0;
   if (n >= 4 && rc[4] > 0 && four(search, db, index.file(4), query, show)) return true;
