@@ -279,6 +279,20 @@ TEST_F(QueryTurn, MainCycleRunsUntilTheUserLeaves) {
   // The second prompt is a fresh query screen with an empty field.
   EXPECT_EQ(rig.display.waits.back().text(24, 2, 79), std::string(78, '_'));
   EXPECT_EQ(rig.display.waits.back().char_at(1, 1), 213);
+  popscr(rig.app.kit.stack, s, rig.machine.speaker, 0);
+  EXPECT_EQ(s.cells[0], make_cell('.', 7));
+  EXPECT_EQ(s.cells[kCells - 1], make_cell('.', 7));
+}
+
+TEST_F(QueryTurn, MainCycleSavesTheScreenWithTheFallingSweep) {
+  open();
+  rig.app.config.settings.SOUND = -1;
+  rig.keys().key("\x1b");
+  maincycle(rig.app);
+  const auto& tones = rig.machine.speaker.tones;
+  ASSERT_EQ(tones.size(), 15u);
+  EXPECT_EQ(tones.front().hertz, 3785);
+  EXPECT_EQ(tones.back().hertz, 845);
 }
 
 }  // namespace
