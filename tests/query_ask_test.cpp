@@ -2,6 +2,9 @@
 // status and what goes to standard error.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <sstream>
 
 #include "query/ask_once.h"
@@ -119,6 +122,31 @@ TEST_F(Ask, StartupFailures) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err.rfind("zem: M15", 0), 0u) << bad.err;
   EXPECT_EQ(bad.out, "");
+}
+
+// The program itself, without a terminal: stdout and the exit status.
+Asked run_zem(const TempDir& dir, const std::string& args) {
+  const std::string cmd = "cd '" + dir.path().string() + "' && XDG_CONFIG_HOME=/nonexistent '" + ZEM_BINARY + "'" +
+                          " " + args + " 2>stderr.txt </dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  const int st = ::pclose(p);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out, dir.read("stderr.txt")};
+}
+
+TEST_F(Ask, TheProgramAnswersWithoutATerminal) {
+  write();
+  Asked a = run_zem(dir, "--ask 'print files?' help");
+  EXPECT_EQ(a.status, 1);  // FILES is not a word of the vocabulary
+  EXPECT_EQ(a.err, "Nothing found \u263A\n");
+  a = run_zem(dir, "--ask 'print file?'");
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.out.substr(0, 9), "Printing\n");
+  a = run_zem(dir, "--ask");
+  EXPECT_EQ(a.status, 2);
+  EXPECT_NE(a.err.find("--ask QUESTION [NAME]"), std::string::npos);
 }
 
 }  // namespace
