@@ -36,7 +36,8 @@ void put(TextScreen& screen, std::string_view text, std::uint8_t attr) {
   int at = TextScreen::index(screen.cursor_row, screen.cursor_col);
   for (char c : text) {
     if (at >= kCells) break;
-    screen.cells[static_cast<std::size_t>(at)] = make_cell(static_cast<std::uint8_t>(c), attr);
+    // A field placed above the screen's first cell writes nothing there.
+    if (at >= 0) screen.cells[static_cast<std::size_t>(at)] = make_cell(static_cast<std::uint8_t>(c), attr);
     if (at + 1 < kCells) ++at;
   }
   screen.cursor_row = at / kCols + 1;

@@ -1,0 +1,46 @@
+// Inputs found by fuzzing that once crashed or read out of range, kept as
+// plain cases: each must now give the sound result.
+#include <gtest/gtest.h>
+
+#include "platform/scripted.h"
+#include "screen/editor.h"
+#include "screen/screen_kit.h"
+
+namespace zem {
+namespace {
+
+// The line editor with its field partly or wholly off the screen: the
+// cells on the screen get the field, the others are left alone.
+TEST(Robustness, EditorFieldOffTheScreen) {
+  struct Case {
+    int row, col, width;
+    int first_cell, last_cell;  // the cells on the screen the field covers (-1: none)
+  };
+  const Case cases[] = {
+      {0, 1, 10, -1, -1},     // a whole row above the screen
+      {0, 75, 10, 0, 3},      // runs from above onto the first row
+      {-3, 1, 10, -1, -1},    // far above
+      {25, 75, 10, 1994, 1999},  // runs off the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row " << c.row << " col " << c.col);
+    ScriptedPlatform machine;
+    ScreenKit kit;
+    kit.screen.cells.fill(make_cell('.', 7));
+    machine.keyboard.type("ab\r");
+    std::string text = "xy";
+    int maxlen = c.width, fill = '_', code = 0;
+    myedit(machine.platform(), kit, c.row, c.col, 15, 1, text, maxlen, fill, code);
+    EXPECT_EQ(text, "xyab");
+    EXPECT_EQ(code, kEditEnter);
+    for (int i = 0; i < kCells; ++i) {
+      const bool covered = c.first_cell >= 0 && i >= c.first_cell && i <= c.last_cell;
+      const auto ch = static_cast<char>(kit.screen.cells[static_cast<std::size_t>(i)] & 0xFF);
+      if (!covered) EXPECT_EQ(ch, '.') << "cell " << i;
+      else EXPECT_NE(ch, '.') << "cell " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zem
