@@ -1,0 +1,57 @@
+// A database of any bytes: the input cut into the seven files, the
+// default-phrase file and a question; opened, searched, and a found topic
+// shown and paged through.
+#include <sstream>
+
+#include "query/database.h"
+#include "query/openbase.h"
+#include "query/search.h"
+#include "rig.h"
+#include "viewer/viewer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zem;
+  const auto parts = fuzz::pieces(fuzz::as_text(data, size));
+  const fuzz::Scratch& dir = fuzz::scratch();
+  for (int n = 1; n <= 7; ++n) {
+    const std::string name = "DB" + std::string(kExtensions[static_cast<std::size_t>(n)]);
+    if (static_cast<std::size_t>(n) <= parts.size())
+      dir.write(name, parts[static_cast<std::size_t>(n) - 1]);
+    else
+      dir.remove(name);
+  }
+  if (parts.size() > 7)
+    dir.write("DB.MK", parts[7]);
+  else
+    dir.remove("DB.MK");
+
+  fuzz::Rig rig;
+  App& app = rig.app;
+  app.config.settings.DB = "DB.X";
+  if (openbase(app)) return 0;
+
+  std::vector<std::string> words;
+  std::istringstream question(parts.size() > 8 ? std::string(parts[8]) : std::string("HELP ME"));
+  for (std::string w; question >> w && words.size() < 26;) words.push_back(w);
+  SearchState& s = app.search;
+  for (const std::string& w : words) synfind(s, app.db, w);
+
+  s.candn = static_cast<std::int16_t>(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) s.candtab[i + 1] = words[i];
+  for (std::int16_t f = kAx1; f <= kWordList; ++f) {
+    s.keyfile = f;
+    ProbeLog log;
+    keyfind(s, app.db, &log);
+    if (keyfind(s, app.db) && f <= kAx4) {
+      ScriptedKeyboard& k = rig.machine.keyboard;
+      for (int scan : {81, 79, 72, 73, 71, 80, 77, 75}) k.ext(scan);
+      k.key("\x1b");
+      try {
+        opentopic(app, s.keybuf.topic(), s.keytext);
+      } catch (const ScriptExhausted&) {
+      }
+      app.view.level = 0;
+    }
+  }
+  return 0;
+}

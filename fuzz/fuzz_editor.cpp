@@ -1,0 +1,33 @@
+// The line editor driven by a key script: the first bytes give the field
+// (place, width, colours, fill, start code), then the start text, then the
+// keys (byte 0 and the next byte an extended key).
+#include "rig.h"
+#include "screen/editor.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zem;
+  if (size < 7) return 0;
+  const auto parts = fuzz::pieces(fuzz::as_text(data + 7, size - 7));
+  fuzz::Rig rig;
+  ScriptedKeyboard& k = rig.machine.keyboard;
+  const std::string_view keys = parts.size() > 1 ? parts[1] : std::string_view{};
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == '\0' && i + 1 < keys.size())
+      k.ext(static_cast<std::uint8_t>(keys[++i]));
+    else
+      k.key(std::string(1, keys[i]));
+  }
+  k.key("\r");
+  const int row = data[0] % 27;
+  const int col = data[1] % 82;
+  int maxlen = static_cast<std::int8_t>(data[2]);
+  const int fg = data[3] & 0x1F, bg = data[3] >> 5;
+  int fill = data[4] | ((data[5] & 1) << 8);
+  int code = data[6] == 99 ? 99 : static_cast<std::int8_t>(data[6]);
+  std::string text(parts[0]);
+  try {
+    myedit(rig.app.platform, rig.app.kit, row, col, fg, bg, text, maxlen, fill, code);
+  } catch (const ScriptExhausted&) {
+  }
+  return 0;
+}
