@@ -33,6 +33,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCupsd = "/usr/sbin/cupsd";
+// Waits on the scheduler and its jobs end as soon as what they wait for
+// happens; the limit only matters on a machine that is far too slow.
+constexpr std::chrono::seconds kDeadline(20);
 
 // A queue definition that hands the document to the device unchanged; a
 // raw queue would accept the job and write nothing.
@@ -159,7 +162,7 @@ class PrintQueue : public ::testing::Test {
       pid_ = 0;
       GTEST_SKIP() << "the print scheduler could not be started; print queue tests skipped";
     }
-    const auto until = Clock::now() + std::chrono::seconds(10);
+    const auto until = Clock::now() + kDeadline;
     while (!socket_answers(socket())) {
       if (Clock::now() > until || waitpid(pid_, nullptr, WNOHANG) == pid_) {
         GTEST_SKIP() << "the print scheduler did not come up; print queue tests skipped. Its log:\n"
@@ -174,7 +177,7 @@ class PrintQueue : public ::testing::Test {
     env_.reset();
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
-      const auto until = Clock::now() + std::chrono::seconds(10);
+      const auto until = Clock::now() + kDeadline;
       while (waitpid(pid_, nullptr, WNOHANG) == 0) {
         if (Clock::now() > until) {
           kill(pid_, SIGKILL);
@@ -215,7 +218,8 @@ constexpr std::string_view kTopicUtf8 =
 TEST_F(PrintQueue, PrintsTheShownTopicByteForByte) {
   const fs::path out = dir_ / "printed.txt";
   add_default_queue("zemq", out);
-  CupsPrinter printer;
+  // Followed until the queue has written it, however long that takes.
+  CupsPrinter printer(kDeadline);
   EXPECT_TRUE(printer.ready());
 
   // The viewer on scripted keys (F3 prints, Esc leaves) with this printer.
@@ -285,17 +289,19 @@ TEST_F(PrintQueue, JobsThatAreNotPrinted) {
     const char* what;
     const char* device;   // under the test's directory
     const char* command;  // applied to the queue before printing
+    std::chrono::milliseconds job_wait;
   } cases[] = {
-      // The queue accepts the job and fails it when it starts.
-      {"a device that cannot be opened", "missing/printed.txt", nullptr},
-      // The printer stops but the queue still takes jobs; they wait there.
-      {"a stopped printer", "printed.txt", "cupsdisable zemq"},
+      // The queue accepts the job and fails it when it starts, whenever that is.
+      {"a device that cannot be opened", "missing/printed.txt", nullptr, kDeadline},
+      // The printer stops but the queue still takes jobs; they wait there
+      // until the wait runs out.
+      {"a stopped printer", "printed.txt", "cupsdisable zemq", std::chrono::milliseconds(300)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     add_default_queue("zemq", dir_ / c.device);
     if (c.command) admin(c.command);
-    const PrintOutcome r = CupsPrinter(std::chrono::milliseconds(300)).print(kTopicStream);
+    const PrintOutcome r = CupsPrinter(c.job_wait).print(kTopicStream);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.reason.empty());
     std::printf("not printed (%s): %s\n", c.what, r.reason.c_str());

@@ -8,8 +8,14 @@
 //   PtyScreen t(o);
 //   ASSERT_TRUE(t.wait_text("Ask me"));   // anywhere on the screen
 //   t.send("\x1bOP");                     // F1, as an xterm sends it
-//   EXPECT_EQ(t.cell(1, 1).bg, 4);        // ANSI colours, rows and columns from 1
+//   EXPECT_EQ(t.settle([&](Expected& e) {  // ANSI colours, rows and columns from 1
+//     e.contains(t.row_text(1), "Help", "title");
+//     e.equal(t.cell(1, 1).bg, 4, "title colour");
+//   }), "");
 //   EXPECT_EQ(t.wait_exit(), 0);          // read the cells before the program ends
+// A screen arrives in many writes, and a loaded machine may run the test
+// between any two of them: wait for every cell a check needs (settle), never
+// for one text and then read others, and never for a pause in the output.
 #pragma once
 
 #include <fcntl.h>
@@ -21,6 +27,8 @@
 #include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
@@ -34,6 +42,32 @@
 extern char** environ;
 
 namespace zem::e2e {
+
+// Long enough to matter only when something is really wrong, even with the
+// machine fully loaded.
+inline constexpr std::chrono::milliseconds kDeadline{15000};
+
+// What a test expects of the screen, noted as it checks: one line for each
+// thing that is not so (yet).
+class Expected {
+ public:
+  template <class Got, class Want>
+  void equal(const Got& got, const Want& want, std::string_view what) {
+    if (got == want) return;
+    missing_ += std::string(what) + ": " + ::testing::PrintToString(got) + ", expected " +
+                ::testing::PrintToString(want) + "\n";
+  }
+  void contains(std::string_view text, std::string_view part, std::string_view what) {
+    if (text.find(part) == std::string_view::npos) missing_ += std::string(what) + ": no \"" + std::string(part) + "\"\n";
+  }
+  void lacks(std::string_view text, std::string_view part, std::string_view what) {
+    if (text.find(part) != std::string_view::npos) missing_ += std::string(what) + ": still \"" + std::string(part) + "\"\n";
+  }
+  const std::string& missing() const { return missing_; }
+
+ private:
+  std::string missing_;
+};
 
 struct CellInfo {
   char32_t ch = 0;     // first character of the cell (0 for an empty one)
@@ -96,8 +130,7 @@ class PtyScreen {
     }
   }
 
-  // Reads what the program wrote for up to `timeout` (less when output
-  // stops arriving after some came).
+  // Reads what the program writes for `timeout` (less once it has ended).
   void pump(ms timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -114,7 +147,7 @@ class PtyScreen {
   }
 
   // Pumps until cond() holds; false after `timeout`.
-  bool wait_for(const std::function<bool()>& cond, ms timeout = ms(5000)) {
+  bool wait_for(const std::function<bool()>& cond, ms timeout = kDeadline) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (!cond()) {
       if (std::chrono::steady_clock::now() >= until) return false;
@@ -124,8 +157,23 @@ class PtyScreen {
     return true;
   }
 
-  bool wait_text(std::string_view utf8, ms timeout = ms(5000)) {
+  bool wait_text(std::string_view utf8, ms timeout = kDeadline) {
     return wait_for([&] { return screen_text().find(utf8) != std::string::npos; }, timeout);
+  }
+
+  // Pumps until `check` finds all it expects: "" then; at the deadline what
+  // it still misses, and the screen.
+  std::string settle(const std::function<void(Expected&)>& check, ms timeout = kDeadline) {
+    std::string missing;
+    const bool ok = wait_for(
+        [&] {
+          Expected e;
+          check(e);
+          missing = e.missing();
+          return missing.empty();
+        },
+        timeout);
+    return ok ? std::string() : missing + screen_text();
   }
 
   CellInfo cell(int row, int col) const {  // 1-based
@@ -166,7 +214,7 @@ class PtyScreen {
   }
 
   // The exit status (or 128 + the signal), once the program has ended.
-  std::optional<int> wait_exit(ms timeout = ms(5000)) {
+  std::optional<int> wait_exit(ms timeout = kDeadline) {
     wait_for([&] { return status_.has_value(); }, timeout);
     pump(ms(50));
     return status_;

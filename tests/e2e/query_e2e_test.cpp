@@ -40,37 +40,48 @@ TEST(QueryE2E, TypeAQuestionThenOneThatFindsNothing) {
   o.cwd = dir.path().string();
   o.env = {{"XDG_CONFIG_HOME", (dir / "nowhere").string()}};
   PtyScreen t(o);
-  ASSERT_TRUE(t.wait_text("Question")) << t.screen_text();
+  // Each key is sent only once the whole screen before it has arrived.
+  const auto prompt = [&](Expected& e) {
+    e.contains(t.row_text(23), "Question", "input window title");
+    e.equal(t.row_text(24).substr(0, 5), "\u2502__", "empty input line");
+  };
+  ASSERT_EQ(t.settle(prompt), "");
 
   t.send("Print the file?\r");
-  ASSERT_TRUE(t.wait_text("How to print a file")) << t.screen_text();
-  EXPECT_NE(t.row_text(1).find("Topic PRINT FILE"), std::string::npos);
-  EXPECT_EQ(t.row_text(24).substr(0, 19), "\u2502Print the file  ");
-  const struct {
-    int col;
-    bool lit;
-  } marks[] = {{2, true}, {6, true}, {7, false}, {11, false}, {12, true}, {15, true}, {16, false}};
-  for (const auto& m : marks) {
-    const CellInfo cell = t.cell(24, m.col);
-    EXPECT_EQ(cell.fg, m.lit ? 11 : 0) << m.col;  // yellow (DOS 14) or black
-    EXPECT_EQ(cell.bg, m.lit ? 1 : 7) << m.col;   // red (DOS 4) or grey
-  }
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(1), "Topic PRINT FILE", "title");
+    e.contains(t.row_text(2), "How to print a file", "topic");
+    e.lacks(t.row_text(23), "Question", "input window title");
+    e.equal(t.row_text(24).substr(0, 19), "\u2502Print the file  ", "input line");
+    const struct {
+      int col;
+      bool lit;
+    } marks[] = {{2, true}, {6, true}, {7, false}, {11, false}, {12, true}, {15, true}, {16, false}};
+    for (const auto& m : marks) {
+      const CellInfo cell = t.cell(24, m.col);
+      const std::string at = "column " + std::to_string(m.col);
+      e.equal(cell.fg, m.lit ? 11 : 0, at + " foreground");  // yellow (DOS 14) or black
+      e.equal(cell.bg, m.lit ? 1 : 7, at + " background");   // red (DOS 4) or grey
+    }
+  }), "");
 
   t.send("\x1b");
-  ASSERT_TRUE(t.wait_text("Question")) << t.screen_text();
+  ASSERT_EQ(t.settle(prompt), "");
   t.send("zebra\r");
-  ASSERT_TRUE(t.wait_text("Nothing here")) << t.screen_text();
-  // 12 characters: column 41 - 6 = 35.
-  EXPECT_EQ(t.cell(24, 35).ch, U'N');
-  EXPECT_EQ(t.cell(24, 46).ch, U'e');
-  const CellInfo notice = t.cell(24, 35);
-  EXPECT_TRUE(notice.blink);
-  EXPECT_EQ(notice.bg, 4);  // blue (DOS 1)
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(24), "Nothing here", "notice");
+    e.lacks(t.row_text(23), "Question", "input window title");
+    // 12 characters: column 41 - 6 = 35.
+    e.equal(t.cell(24, 35).ch, U'N', "notice's start");
+    e.equal(t.cell(24, 46).ch, U'e', "notice's end");
+    e.equal(t.cell(24, 35).blink, true, "notice blinks");
+    e.equal(t.cell(24, 35).bg, 4, "notice background");  // blue (DOS 1)
+  }), "");
 
   t.send("x");  // ends the notice; the prompt comes back
-  ASSERT_TRUE(t.wait_text("Question")) << t.screen_text();
+  ASSERT_EQ(t.settle(prompt), "");
   t.send("\x1b");
-  ASSERT_TRUE(t.wait_text("M8")) << t.screen_text();
+  ASSERT_TRUE(t.wait_text("M8")) << t.screen_text();  // the farewell
   t.send("x");
   EXPECT_EQ(t.wait_exit(), 0);
 }

@@ -64,13 +64,17 @@ TEST(Startup, FarewellThenTheUsersScreenBack) {
   c.lines = {"How to print"};
   ASSERT_EQ(write_database(dir / "HELP", c), "");
   PtyScreen t(zem_in(dir, "help"));
-  ASSERT_TRUE(t.wait_text("M1"));  // the prompt's window title
-  EXPECT_TRUE(t.altscreen());
+  ASSERT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(23), " M1 ", "input window title");
+    e.equal(t.altscreen(), true, "alternate screen");
+  }), "");
   t.send("\x1b");
-  ASSERT_TRUE(t.wait_text("See you")) << t.screen_text();
-  EXPECT_TRUE(t.altscreen());
-  EXPECT_EQ(t.cell(11, 36).ch, U'S');  // 40 - 3.5 -> column 36
-  EXPECT_EQ(t.cell(11, 36).bg, 4);                      // blue (PC colour 1)
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(11), "See you", "farewell");
+    e.equal(t.altscreen(), true, "alternate screen");
+    e.equal(t.cell(11, 36).ch, U'S', "farewell's start");  // 40 - 3.5 -> column 36
+    e.equal(t.cell(11, 36).bg, 4, "farewell background");  // blue (PC colour 1)
+  }), "");
   t.send("x");
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_FALSE(t.altscreen());

@@ -45,37 +45,42 @@ TEST(Terminal, ColoursOfEveryForegroundOnEveryBackground) {
   for (const char* term : {"xterm-256color", "xterm"}) {
     const bool eight = std::string(term) == "xterm";
     PtyScreen t(probe({}, term));
-    ASSERT_TRUE(t.wait_text("zem terminal probe")) << term;
-    ASSERT_TRUE(t.wait_text("F7"));
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 16; ++fg) {
-        const CellInfo c = t.cell(2 + bg, 2 + 3 * fg);
-        const int want = eight ? kAnsi[fg] % 8 : kAnsi[fg];
-        EXPECT_EQ(c.fg, want) << term << " fg " << fg << " bg " << bg;
-        EXPECT_EQ(c.bg, kAnsi[bg]) << term << " fg " << fg << " bg " << bg;
-        EXPECT_EQ(c.bold, eight && fg >= 8) << term << " fg " << fg;
-        EXPECT_FALSE(c.blink);
-      }
-    EXPECT_TRUE(t.cell(10, 2).blink);
-    EXPECT_EQ(t.cell(10, 2).fg, eight ? 3 : 11);
-    EXPECT_FALSE(t.cell(10, 10).blink);
+    EXPECT_EQ(t.settle([&](Expected& e) {
+      e.contains(t.row_text(1), "zem terminal probe", "title");
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg) {
+          const CellInfo c = t.cell(2 + bg, 2 + 3 * fg);
+          const std::string at = std::string(term) + " fg " + std::to_string(fg) + " bg " + std::to_string(bg);
+          e.equal(c.ch, static_cast<char32_t>("0123456789ABCDEF"[fg]), at);
+          e.equal(c.fg, eight ? kAnsi[fg] % 8 : kAnsi[fg], at + " foreground");
+          e.equal(c.bg, kAnsi[bg], at + " background");
+          e.equal(c.bold, eight && fg >= 8, at + " bold");
+          e.equal(c.blink, false, at + " blink");
+        }
+      e.equal(t.cell(10, 2).ch, U'B', "blinking text");
+      e.equal(t.cell(10, 2).blink, true, "blinking text blinks");
+      e.equal(t.cell(10, 2).fg, eight ? 3 : 11, "blinking text colour");
+      e.equal(t.cell(10, 10).ch, U'S', "steady text");
+      e.equal(t.cell(10, 10).blink, false, "steady text blinks");
+    }), "");
     quit(t);
   }
 }
 
 TEST(Terminal, AllGlyphsOfTheCodePage) {
   PtyScreen t(probe());
-  ASSERT_TRUE(t.wait_text("Keys:"));
-  for (int code = 0; code < 256; ++code) {
-    const char32_t want = code == 0 ? U' ' : cp437_to_unicode(static_cast<std::uint8_t>(code));
-    EXPECT_EQ(t.cell(12 + code / 32, 2 + code % 32).ch, want) << code;
-  }
-  EXPECT_EQ(t.cell(12, 3).ch, U'\u263A');
-  EXPECT_EQ(t.cell(12 + 179 / 32, 2 + 179 % 32).ch, U'\u2502');
-  EXPECT_EQ(t.cell(12 + 254 / 32, 2 + 254 % 32).ch, U'\u25A0');
-  // A window corner of each style, and the shadow's attribute.
-  EXPECT_EQ(t.cell(2, 52).ch, U'\u250C');
-  EXPECT_EQ(t.cell(2, 67).ch, U'\u2554');
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    for (int code = 0; code < 256; ++code) {
+      const char32_t want = code == 0 ? U' ' : cp437_to_unicode(static_cast<std::uint8_t>(code));
+      e.equal(t.cell(12 + code / 32, 2 + code % 32).ch, want, "code " + std::to_string(code));
+    }
+    e.equal(t.cell(12, 3).ch, U'\u263A', "code 1");
+    e.equal(t.cell(12 + 179 / 32, 2 + 179 % 32).ch, U'\u2502', "code 179");
+    e.equal(t.cell(12 + 254 / 32, 2 + 254 % 32).ch, U'\u25A0', "code 254");
+    // A window corner of each style.
+    e.equal(t.cell(2, 52).ch, U'\u250C', "single frame");
+    e.equal(t.cell(2, 67).ch, U'\u2554', "double frame");
+  }), "");
   quit(t);
 }
 
@@ -118,17 +123,26 @@ TEST(Terminal, ResizeIsNoKeyButPresentsAgain) {
   ASSERT_TRUE(t.wait_text("Keys:"));
   t.send("a");
   ASSERT_TRUE(t.wait_text(key_line(1, "61")));
-  const std::size_t before = t.received();
-  t.resize(20, 60);
-  EXPECT_TRUE(t.wait_for([&] { return t.received() > before; })) << "nothing presented after the resize";
-  EXPECT_TRUE(t.wait_text("zem terminal probe"));
-  // Clipped, not wrapped: the grey title bar ends at the right edge.
-  EXPECT_EQ(t.cell(1, 60).bg, 7);
-  EXPECT_EQ(t.cell(2, 1).bg, 0);
-  t.resize(30, 100);
+  // The program presents again before it reads the next key, so once that
+  // key shows, the screen is the one drawn for the new size.
+  t.resize(21, 60);
   t.send("b");
-  EXPECT_TRUE(t.wait_text(key_line(2, "62"))) << t.row_text(21);  // the resizes made no key
-  EXPECT_EQ(t.cell(12, 3).ch, U'\u263A');
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(21), key_line(2, "62"), "key row");  // the resize made no key
+    e.contains(t.row_text(1), "zem terminal probe", "title");
+    // Clipped, not wrapped or scrolled: the grey title bar ends at the
+    // right edge, and the rows below the last are not shown.
+    e.equal(t.cell(1, 60).bg, 7, "title bar's end");
+    e.equal(t.cell(2, 1).bg, 0, "below the title bar");
+    e.lacks(t.screen_text(), "Keys:", "screen");
+  }), "");
+  t.resize(30, 100);
+  t.send("c");
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(21), key_line(3, "63"), "key row");
+    e.equal(t.cell(12, 3).ch, U'\u263A', "glyph 1");
+    e.contains(t.row_text(24), "Keys:", "last row");
+  }), "");
   quit(t);
 }
 
@@ -136,11 +150,13 @@ TEST(Terminal, GivenBackAtExit) {
   SpawnOptions o = probe({"--block"});
   o.before = "shell$ ";
   PtyScreen t(o);
-  ASSERT_TRUE(t.wait_text("Keys:"));
-  EXPECT_TRUE(t.altscreen());
-  EXPECT_TRUE(t.cursor_visible());
-  EXPECT_EQ(t.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
-  EXPECT_EQ(t.cursor().row, 21);  // row 22 of the model
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(24), "Keys:", "last row");
+    e.equal(t.altscreen(), true, "alternate screen");
+    e.equal(t.cursor_visible(), true, "cursor visible");
+    e.equal(t.cursor().row, 21, "cursor row");  // row 22 of the model
+    e.equal(t.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK, "cursor shape");
+  }), "");
   t.send("\x1b");
   ASSERT_TRUE(t.wait_text(key_line(1, "1B")));
   t.send("\x1b");
@@ -156,7 +172,9 @@ TEST(Terminal, GivenBackAtExit) {
 TEST(Terminal, UnderlineCursorByDefault) {
   PtyScreen t(probe());
   ASSERT_TRUE(t.wait_text("Keys:"));
-  EXPECT_EQ(t.cursor_shape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  // The shape goes out after the screen.
+  EXPECT_TRUE(t.wait_for([&] { return t.cursor_shape() == VTERM_PROP_CURSORSHAPE_UNDERLINE; }))
+      << t.cursor_shape();
   quit(t);
 }
 
@@ -199,13 +217,18 @@ TEST(Terminal, ChildProgramGetsTheTerminalAndGivesItBackInOrder) {
   ASSERT_TRUE(t.wait_text("Keys:"));
   t.send("r");
   ASSERT_TRUE(t.wait_text(key_line(1, "72")));
-  EXPECT_TRUE(t.wait_for([&] { return t.altscreen() && t.screen_text().find("child-ran") == std::string::npos; }));
-  EXPECT_TRUE(t.wait_text("zem terminal probe"));
+  // The next key is read only once the child has ended and the program has
+  // the terminal back.
+  t.send("\x1b[A");
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(21), key_line(2, "00 48"), "key row");
+    e.equal(t.altscreen(), true, "alternate screen");
+    e.contains(t.row_text(1), "zem terminal probe", "title");
+    e.lacks(t.screen_text(), "child-ran", "screen");
+  }), "");
   const termios m = t.modes();
   EXPECT_TRUE(m.c_lflag & ISIG);  // the program's modes again, not raw
   EXPECT_FALSE(m.c_lflag & ECHO);
-  t.send("\x1b[A");
-  EXPECT_TRUE(t.wait_text(key_line(2, "00 48")));
   quit(t);
   EXPECT_TRUE(t.modes().c_lflag & ECHO);
 }
@@ -238,10 +261,11 @@ TEST(Terminal, LineDrawingAndAsciiWithoutUtf8) {
   SpawnOptions o = probe();
   o.locale = "C";
   PtyScreen t(o);
-  ASSERT_TRUE(t.wait_text("Keys:"));
-  EXPECT_EQ(t.cell(2, 52).ch, U'\u250C');  // from the line-drawing set
-  EXPECT_EQ(t.cell(2, 67).ch, U'\u250C');  // double lines as single ones
-  EXPECT_EQ(t.cell(12 + 130 / 32, 2 + 130 % 32).ch, U'e');
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.equal(t.cell(2, 52).ch, U'\u250C', "single frame");  // from the line-drawing set
+    e.equal(t.cell(2, 67).ch, U'\u250C', "double frame");  // double lines as single ones
+    e.equal(t.cell(12 + 130 / 32, 2 + 130 % 32).ch, U'e', "code 130");
+  }), "");
   quit(t);
 }
 

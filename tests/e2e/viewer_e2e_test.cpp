@@ -35,7 +35,10 @@ TEST(ViewerE2E, AskFollowBackRunAProgramAndLeave) {
   c.lines = {"Fonts: see |printing| or run |mark.bat|.", "Second line", "Printing page"};
   for (auto& l : c.lines) l.resize(kLineRecLength, ' ');
   ASSERT_EQ(write_database(dir / "HELP", c), "");
-  dir.write("mark.bat", "#!/bin/sh\necho PROGRAM OUTPUT\necho ran > ran.txt\nsleep 0.3\n");
+  // The program stays on the terminal until the test has seen its output.
+  dir.write("mark.bat",
+            "#!/bin/sh\necho PROGRAM OUTPUT\necho ran > ran.txt\n"
+            "n=0; while [ ! -e seen ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done\n");
   std::filesystem::permissions(dir / "mark.bat", std::filesystem::perms::owner_all);
 
   SpawnOptions o;
@@ -43,40 +46,49 @@ TEST(ViewerE2E, AskFollowBackRunAProgramAndLeave) {
   o.cwd = dir.path().string();
   o.env = {{"XDG_CONFIG_HOME", (dir / "nowhere").string()}};
   PtyScreen t(o);
-  ASSERT_TRUE(t.wait_text("Question")) << t.screen_text();
+  // Each key is sent only once the whole screen before it has arrived.
+  const auto prompt = [&](Expected& e) {
+    e.contains(t.row_text(23), "Question", "input window title");
+    e.lacks(t.row_text(1), "Topic", "title");
+  };
+  ASSERT_EQ(t.settle(prompt), "");
 
   t.send("fonts\r");
-  ASSERT_TRUE(t.wait_text("Topic FONTS")) << t.screen_text();
-  EXPECT_NE(t.row_text(22).find(" Level 1 "), std::string::npos);
-  EXPECT_NE(t.row_text(2).find("Fonts: see  printing  or run  mark.bat "), std::string::npos);
-  const CellInfo selected = t.cell(2, 14);  // "printing", selected
-  EXPECT_EQ(selected.fg, 11);               // yellow
-  EXPECT_EQ(selected.bg, 1);                // red
+  const auto fonts = [&](Expected& e) {
+    e.contains(t.row_text(1), "Topic FONTS", "title");
+    e.contains(t.row_text(2), "Fonts: see  printing  or run  mark.bat ", "first line");
+    e.contains(t.row_text(22), " Level 1 ", "level");
+  };
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    fonts(e);
+    e.equal(t.cell(2, 14).fg, 11, "selected link foreground");  // "printing": yellow
+    e.equal(t.cell(2, 14).bg, 1, "selected link background");   // on red
+  }), "");
 
   t.send("\r");
-  ASSERT_TRUE(t.wait_text("Printing page")) << t.screen_text();
-  EXPECT_NE(t.row_text(1).find("Topic PRINTING"), std::string::npos);
-  EXPECT_NE(t.row_text(22).find(" Level 2 "), std::string::npos);
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(1), "Topic PRINTING", "title");
+    e.contains(t.row_text(2), "Printing page", "first line");
+    e.contains(t.row_text(22), " Level 2 ", "level");
+  }), "");
 
   t.send("\x1b");
-  ASSERT_TRUE(t.wait_text(" Level 1 ")) << t.screen_text();
-  EXPECT_NE(t.row_text(2).find("Fonts: see"), std::string::npos);
+  ASSERT_EQ(t.settle(fonts), "");
 
   t.send("\x1b[C");
-  ASSERT_TRUE(t.wait_for([&] { return t.cell(2, 33).bg == 1; })) << t.screen_text();
+  ASSERT_TRUE(t.wait_for([&] { return t.cell(2, 33).bg == 1; })) << t.screen_text();  // "mark.bat"
   t.send("\r");
   ASSERT_TRUE(t.wait_text("PROGRAM OUTPUT")) << t.screen_text();
-  ASSERT_TRUE(t.wait_for([&] {
-    const std::string s = t.screen_text();
-    return s.find("PROGRAM OUTPUT") == std::string::npos && s.find(" Level 1 ") != std::string::npos;
-  })) << t.screen_text();
-  EXPECT_TRUE(std::filesystem::exists(dir / "ran.txt"));
-  EXPECT_EQ(t.cell(2, 33).bg, 1);  // the program link still selected
+  EXPECT_TRUE(t.wait_for([&] { return std::filesystem::exists(dir / "ran.txt"); }));
+  dir.write("seen", "");
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    fonts(e);
+    e.lacks(t.screen_text(), "PROGRAM OUTPUT", "screen");
+    e.equal(t.cell(2, 33).bg, 1, "program link background");  // still selected
+  }), "");
 
   t.send("\x1b");
-  ASSERT_TRUE(t.wait_for([&] { return t.screen_text().find("Topic FONTS") == std::string::npos; }))
-      << t.screen_text();
-  ASSERT_TRUE(t.wait_text("Question"));
+  ASSERT_EQ(t.settle(prompt), "");
   t.send("\x1b");
   ASSERT_TRUE(t.wait_text("M8")) << t.screen_text();  // the farewell
   t.send("x");
