@@ -1,38 +1,13 @@
-// A query turn on the scripted platform: a help database written to a
-// temporary directory and opened, distinct colours and messages, and a
-// display that keeps every screen it was shown (also the quick ones of a
-// long search), so a test sees what stood on the terminal and when.
+// A query turn on the scripted platform (see app_rig.h) with distinct
+// colours and messages.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/scripted.h"
-#include "query/app.h"
-#include "query/db_writer.h"
+#include "app_rig.h"
 #include "query/search.h"
-#include "screen/rounding.h"
-#include "temp_dir.h"
 
 namespace zem::testing {
-
-class FilmDisplay : public ScriptedDisplay {
- public:
-  void present(const TextScreen& screen) override {
-    ScriptedDisplay::present(screen);
-    frames.push_back(screen);
-    waits.push_back(screen);
-  }
-  void present_soon(const TextScreen& screen) override {
-    ScriptedDisplay::present_soon(screen);
-    frames.push_back(screen);
-  }
-  std::vector<TextScreen> frames;  // every presentation
-  std::vector<TextScreen> waits;   // what was shown while a key or tick was awaited
-};
 
 namespace qattr {
 inline constexpr int MAIN = 0x1F, TREV = 0x70, DESK = 0x30, DESKBL = 0xB4, TDESK = 0x3F, DESKR = 0x4E,
@@ -47,8 +22,8 @@ inline PhraseEntry phrase(std::string key, std::int32_t first, std::int16_t coun
   return PhraseEntry{std::move(key), TopicRef{first, count}};
 }
 
-struct QueryRig {
-  QueryRig() : machine(dir.path()) {
+struct QueryRig : AppRig {
+  QueryRig() {
     Config& c = app.config;
     c.settings.SOUND = 0;
     c.settings.TITLE = "Help";
@@ -79,35 +54,6 @@ struct QueryRig {
     a.A_THELP = qattr::THELP;
     a.A_SHADOW = qattr::SHADOW;
   }
-
-  // Writes the database as HELP.* and opens it as start-up would.
-  void database(const DatabaseContent& content, WriteOptions options = {}) {
-    ASSERT_EQ(write_database(dir / "HELP", content, options), "");
-    Database& db = app.db;
-    db.basename = "HELP";
-    db.defphrase = content.defphrase.value_or("");
-    for (int n = 1; n <= 7; ++n) {
-      const std::size_t reclen = n == kTopicBase ? kLineRecLength : kKeyRecLength;
-      db.files[static_cast<std::size_t>(n)] =
-          machine.files.open_records("HELP" + std::string(kExtensions[static_cast<std::size_t>(n)]), reclen);
-      ASSERT_NE(db.file(n), nullptr) << n;
-      if (n <= 6)
-        db.reccount[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(
-            round_half_even(static_cast<double>(db.file(n)->size_bytes()) / kKeyRecLength));
-    }
-    db.phrasen = static_cast<std::int16_t>(db.reccount[1] + db.reccount[2] + db.reccount[3] + db.reccount[4]);
-    index_keys(db);
-  }
-
-  const TextScreen& screen() const { return app.kit.screen; }
-  ScriptedKeyboard& keys() { return machine.keyboard; }
-
-  TempDir dir;
-  ScriptedPlatform machine;
-  FilmDisplay display;
-  Platform platform{display,         machine.keyboard, machine.clock, machine.speaker,
-                    machine.printer, machine.shell,    machine.files};
-  App app{platform};
 };
 
 }  // namespace zem::testing

@@ -67,7 +67,7 @@ TEST(FollowPhrase, ThreeLevelsDownAndBackExactly) {
   EXPECT_FALSE(viewturn(rig.app));
 
   // Shown while waiting: L1, L2, L2 scrolled, L2 link 2, L3, L2 again, L1 again.
-  const auto& h = rig.display.history;
+  const auto& h = rig.display.waits;
   ASSERT_EQ(h.size(), 7u);
   EXPECT_NE(h[1].text(1).find(" Topic: FONTS "), std::string::npos);
   EXPECT_NE(h[1].text(22).find(" Level 2 "), std::string::npos);
@@ -126,7 +126,7 @@ TEST(FollowPhrase, TargetIsLookedUpWithItsSpaces) {
     EXPECT_EQ(rig.app.view.level, c.title.empty() ? 1 : 2) << c.phrase;
     EXPECT_EQ(rig.app.kit.stack.depth, c.title.empty() ? 0 : 1) << c.phrase;
     // Shown: the first page once per selection, then the found topic.
-    const auto& h = rig.display.history;
+    const auto& h = rig.display.waits;
     ASSERT_EQ(h.size(), static_cast<std::size_t>(c.link + (c.title.empty() ? 0 : 1))) << c.phrase;
     if (!c.title.empty()) {
       EXPECT_NE(h.back().text(1).find(c.title), std::string::npos) << c.phrase;

@@ -145,7 +145,7 @@ TEST(ViewKeys, OtherKeysOpenTheHelpWindow) {
   rig.keys().key_at(1004, kEsc);
   rig.open(1, 45);
   // Page, page scrolled, help, page, help, page.
-  const auto& h = rig.display.history;
+  const auto& h = rig.display.waits;
   ASSERT_EQ(h.size(), 6u);
   for (int i : {2, 4}) EXPECT_NE(h[static_cast<std::size_t>(i)].text(7).find("Arrows move"), std::string::npos) << i;
   EXPECT_EQ(h[3].cells, h[1].cells);

@@ -56,7 +56,7 @@ TEST(ProgramLink, RunsTheUpperCasedTargetAndReturnsToThePage) {
     rig.keys().key(kEnter);
     rig.keys().key(kEsc);
     rig.open(1, 2);
-    const TextScreen before = rig.display.history.front();
+    const TextScreen before = rig.display.waits.front();
     while (viewturn(rig.app)) {
     }
 
@@ -76,7 +76,7 @@ TEST(ProgramLink, RunsTheUpperCasedTargetAndReturnsToThePage) {
     EXPECT_EQ(rig.app.kit.stack.depth, 0);
     EXPECT_FALSE(rig.screen().cursor_visible);
     // Each return showed the page as it was left, with the link still selected.
-    const auto& h = rig.display.history;
+    const auto& h = rig.display.waits;
     ASSERT_EQ(h.size(), 6u);
     EXPECT_EQ(h[2].cells, h[1].cells);
     EXPECT_EQ(h[3].cells, h[1].cells);
@@ -123,7 +123,7 @@ TEST(ImageLink, ShownOverTheWholeScreenUntilAKey) {
     while (viewturn(rig.app)) {
     }
 
-    const auto& h = rig.display.history;
+    const auto& h = rig.display.waits;
     ASSERT_EQ(h.size(), 3u) << c.name;
     const TextScreen& shown = h[1];
     for (int i = 0; i < kCells; ++i) {

@@ -38,7 +38,7 @@ std::string expected(int first, int count) {
 
 // The first screen shown whose row 12 holds `text`, if any.
 const TextScreen* shown_with(const ViewerRig& rig, const std::string& text) {
-  for (const auto& s : rig.display.history)
+  for (const auto& s : rig.display.waits)
     if (s.text(12).find(text) != std::string::npos) return &s;
   return nullptr;
 }
@@ -73,7 +73,7 @@ TEST(SaveTopic, NoticeStaysUpThenTheScreenComesBack) {
   EXPECT_EQ(rig.machine.clock.sleeps, std::vector<std::int64_t>{1075});
 
   // The page after End, as it was before the save, is what remains.
-  const auto& h = rig.display.history;
+  const auto& h = rig.display.waits;
   ASSERT_GE(h.size(), 3u);
   EXPECT_EQ(h.back().cells, h[1].cells);
   EXPECT_EQ(rig.app.kit.stack.depth, 0);
@@ -142,7 +142,7 @@ TEST(PrintTopic, ReadyPrinterGetsTheLinesAndAFormFeed) {
     ASSERT_EQ(rig.machine.printer.jobs.size(), 1u);
     EXPECT_EQ(rig.machine.printer.jobs[0], expected(c.first, c.count) + "\f\r\n");
     // Nothing is shown while printing.
-    const auto& h = rig.display.history;
+    const auto& h = rig.display.waits;
     EXPECT_EQ(h.back().cells, h[h.size() - 2].cells);
     EXPECT_TRUE(rig.machine.speaker.tones.empty());
   }
@@ -171,7 +171,7 @@ TEST(PrintTopic, PrinterThatStaysOffGivesUpAfterTenAttempts) {
   EXPECT_EQ(notice->text(12, 36, 44), "Not ready");  // 40 - 4.5 rounds to 36
   EXPECT_EQ(notice->attr_at(12, 36), attr::DESKBL);
   EXPECT_NE(notice->text(11).find(" Printer "), std::string::npos);
-  EXPECT_EQ(rig.display.history.back().cells, rig.display.history.front().cells);
+  EXPECT_EQ(rig.display.waits.back().cells, rig.display.waits.front().cells);
   EXPECT_EQ(rig.app.kit.stack.depth, 0);
 }
 
@@ -212,7 +212,7 @@ TEST(PrintTopic, RefusedJobShowsTheReason) {
   const TextScreen* notice = shown_with(rig, "queue stopped");
   ASSERT_NE(notice, nullptr);
   EXPECT_NE(notice->text(11).find(" Printer "), std::string::npos);
-  EXPECT_EQ(rig.display.history.back().cells, rig.display.history.front().cells);
+  EXPECT_EQ(rig.display.waits.back().cells, rig.display.waits.front().cells);
   EXPECT_EQ(rig.app.kit.stack.depth, 0);
 }
 

@@ -156,11 +156,11 @@ TEST(ScrollMarks, TwentyOneLines) {
   rig.keys().ext(80);  // Down
   rig.keys().key(kEsc);
   rig.open(1, 21);
-  ASSERT_EQ(rig.display.history.size(), 2u);
-  const TextScreen& first = rig.display.history[0];
+  ASSERT_EQ(rig.display.waits.size(), 2u);
+  const TextScreen& first = rig.display.waits[0];
   EXPECT_EQ(first.at(21, 80), make_cell(25, attr::MAINBL));
   EXPECT_EQ(first.at(2, 1), make_cell(179, attr::MAIN));
-  const TextScreen& lower = rig.display.history[1];
+  const TextScreen& lower = rig.display.waits[1];
   EXPECT_EQ(lower.at(21, 80), make_cell(179, attr::MAIN));
   EXPECT_EQ(lower.at(2, 1), make_cell(24, attr::MAINBL));
   EXPECT_EQ(lower.text(2, 2, 7), "LINE 2");

@@ -1,28 +1,15 @@
-// A viewer on the scripted platform: a topic base of chosen lines, distinct
-// colours and messages, and a display that keeps every screen it was shown,
-// so a test can see what stood on the terminal while the program waited.
+// A viewer on the scripted platform (see app_rig.h): a topic base of chosen
+// lines, or a whole database, with distinct colours and messages.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/scripted.h"
-#include "query/app.h"
-#include "query/db_writer.h"
-#include "temp_dir.h"
+#include "app_rig.h"
 #include "viewer/viewer.h"
 
 namespace zem::testing {
-
-class RecordingDisplay : public ScriptedDisplay {
- public:
-  void present(const TextScreen& screen) override {
-    ScriptedDisplay::present(screen);
-    history.push_back(screen);
-  }
-  std::vector<TextScreen> history;
-};
 
 namespace attr {
 inline constexpr int MAIN = 0x1F, TMAIN = 0x17, KEY = 0x1E, KEYH = 0x4F, MAINBL = 0x9F, DESK = 0x30,
@@ -42,8 +29,7 @@ inline std::vector<std::string> numbered(int n) {
   return v;
 }
 
-// Files the viewer writes or reads by name live in a fresh directory.
-struct ViewerRig {
+struct ViewerRig : AppRig {
   ViewerRig() {
     Config& c = app.config;
     c.settings.SOUND = 0;
@@ -80,37 +66,12 @@ struct ViewerRig {
     app.db.files[kTopicBase] = std::make_unique<RecordFile>(std::move(bytes), kLineRecLength);
   }
 
-  // Writes a whole help database into the directory and opens it; the
-  // topic base then comes from content.lines.
-  void database(DatabaseContent content) {
-    for (auto& line : content.lines) line = linerec(line);
-    const std::string why = write_database(dir / "HELP", content);
-    if (!why.empty()) throw std::runtime_error(why);
-    for (int n = kAx1; n <= kTopicBase; ++n) {
-      const std::size_t len = n == kTopicBase ? kLineRecLength : kKeyRecLength;
-      auto file = machine.files.open_records("HELP" + std::string(kExtensions[static_cast<std::size_t>(n)]), len);
-      if (!file) throw std::runtime_error("cannot open the written database");
-      if (n != kTopicBase)
-        app.db.reccount[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(file->size_bytes() / len);
-      app.db.files[static_cast<std::size_t>(n)] = std::move(file);
-    }
-  }
-
   // Opens a topic as the search would; the keys must end the key loop.
   void open(std::int32_t first, std::int16_t count, const std::string& key = "KEY") {
     opentopic(app, TopicRef{first, count}, key);
   }
 
-  const TextScreen& screen() const { return app.kit.screen; }
   int sellink() const { return app.history.at(app.view.level).sellink; }
-  ScriptedKeyboard& keys() { return machine.keyboard; }
-
-  TempDir dir;
-  ScriptedPlatform machine{dir.path()};
-  RecordingDisplay display;
-  Platform platform{display,        machine.keyboard, machine.clock, machine.speaker,
-                    machine.printer, machine.shell,    machine.files};
-  App app{platform};
 };
 
 }  // namespace zem::testing

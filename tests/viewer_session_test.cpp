@@ -45,7 +45,7 @@ TEST(ViewerSession, AskFollowGoBackRunAProgramAndLeave) {
 
   // What stood on the screen at each key the viewer waited for.
   std::vector<const TextScreen*> topics;
-  for (const auto& s : rig.display.history)
+  for (const auto& s : rig.display.waits)
     if (shows(s, 1, "Topic:")) topics.push_back(&s);
   ASSERT_EQ(topics.size(), 5u);
   EXPECT_TRUE(shows(*topics[0], 1, " Topic: FONTS "));
@@ -56,8 +56,8 @@ TEST(ViewerSession, AskFollowGoBackRunAProgramAndLeave) {
   EXPECT_EQ(topics[4]->cells, topics[3]->cells);  // the page after the program
   EXPECT_EQ(topics[3]->attr_at(2, 32), attr::KEYH);
   // The prompt came back after the last Esc, with the tags on its box.
-  EXPECT_TRUE(shows(rig.display.history.back(), 23, "F1 Help"));
-  EXPECT_FALSE(shows(rig.display.history.back(), 1, "Topic:"));
+  EXPECT_TRUE(shows(rig.display.waits.back(), 23, "F1 Help"));
+  EXPECT_FALSE(shows(rig.display.waits.back(), 1, "Topic:"));
   EXPECT_EQ(rig.app.view.level, 0);
   EXPECT_EQ(rig.app.kit.stack.depth, 1);  // only the screen found at the start
 }
