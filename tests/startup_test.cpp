@@ -10,22 +10,12 @@
 #include "query/openbase.h"
 #include "query/startup.h"
 #include "screen/window.h"
-#include "temp_dir.h"
+#include "app_rig.h"
 
 namespace zem {
 namespace {
 
 using testing::TempDir;
-
-// A display that keeps every screen it presented.
-class RecordingDisplay : public ScriptedDisplay {
- public:
-  void present(const TextScreen& screen) override {
-    ScriptedDisplay::present(screen);
-    frames.push_back(screen);
-  }
-  std::vector<TextScreen> frames;
-};
 
 std::string cfg_text(const std::vector<std::string>& settings, std::string farewell = "Bye now") {
   std::string t;
@@ -51,21 +41,14 @@ DatabaseContent small_db() {
   return c;
 }
 
-struct Rig {
-  explicit Rig(const std::vector<std::string>& settings = {}, std::string farewell = "Bye now")
-      : machine(dir.path()) {
+// Start-up finds ZEM.CFG and the database files on its own.
+struct Rig : testing::AppRig {
+  explicit Rig(const std::vector<std::string>& settings = {}, std::string farewell = "Bye now") {
     dir.write("ZEM.CFG", cfg_text(settings, std::move(farewell)));
   }
-  void database(std::string_view base, const DatabaseContent& c = small_db()) {
+  void write_db(std::string_view base, const DatabaseContent& c = small_db()) {
     ASSERT_EQ(write_database(dir / std::string(base), c), "");
   }
-
-  TempDir dir;
-  ScriptedPlatform machine;
-  RecordingDisplay display;
-  Platform platform{display, machine.keyboard, machine.clock, machine.speaker,
-                    machine.printer, machine.shell, machine.files};
-  App app{platform};
 };
 
 TEST(Prepare, DatabaseNameFromTheTailOrTheSetting) {
@@ -85,7 +68,7 @@ TEST(Prepare, DatabaseNameFromTheTailOrTheSetting) {
   for (const auto& c : cases) {
     Rig rig(c.settings);
     if (c.base_on_disk.find('/') != std::string::npos) std::filesystem::create_directory(rig.dir / "SUB");
-    rig.database(c.base_on_disk);
+    rig.write_db(c.base_on_disk);
     const auto failure = prepare(rig.app, c.tail);
     if (c.basename.empty()) {
       ASSERT_TRUE(failure) << c.tail;
@@ -119,7 +102,7 @@ TEST(Openbase, FilesAreTestedInOrder) {
   };
   for (const auto& c : cases) {
     Rig rig;
-    rig.database("HELP");
+    rig.write_db("HELP");
     for (const auto& ext : c.remove) std::filesystem::remove(rig.dir / ("HELP." + ext));
     const auto failure = prepare(rig.app, "HELP");
     if (c.message.empty()) {
@@ -135,7 +118,7 @@ TEST(Openbase, FilesAreTestedInOrder) {
 
 TEST(Openbase, UnusableFilesAreReportedNotRead) {
   Rig dir_rig;
-  dir_rig.database("HELP");
+  dir_rig.write_db("HELP");
   std::filesystem::remove(dir_rig.dir / "HELP.WL");
   std::filesystem::create_directory(dir_rig.dir / "HELP.WL");
   auto failure = prepare(dir_rig.app, "HELP");
@@ -143,7 +126,7 @@ TEST(Openbase, UnusableFilesAreReportedNotRead) {
   EXPECT_EQ(failure->detail.rfind("HELP.WL:", 0), 0u);
 
   Rig fifo_rig;  // a FIFO must not make start-up wait
-  fifo_rig.database("HELP");
+  fifo_rig.write_db("HELP");
   std::filesystem::remove(fifo_rig.dir / "HELP.ADB");
   ASSERT_EQ(::mkfifo((fifo_rig.dir / "HELP.ADB").c_str(), 0600), 0);
   failure = prepare(fifo_rig.app, "HELP");
@@ -152,7 +135,7 @@ TEST(Openbase, UnusableFilesAreReportedNotRead) {
 
   if (::geteuid() != 0) {  // root reads everything
     Rig locked;
-    locked.database("HELP");
+    locked.write_db("HELP");
     std::filesystem::permissions(locked.dir / "HELP.AX2", std::filesystem::perms::none);
     failure = prepare(locked.app, "HELP");
     ASSERT_TRUE(failure);
@@ -162,7 +145,7 @@ TEST(Openbase, UnusableFilesAreReportedNotRead) {
 
 TEST(Openbase, RecordCountsRoundHalfToEven) {
   Rig rig;
-  rig.database("HELP");
+  rig.write_db("HELP");
   const std::size_t sizes[] = {0, 46, 68, 69, 115, 23};  // files 1..6
   const std::int16_t counts[] = {0, 1, 1, 2, 2, 0};
   for (int n = 1; n <= 6; ++n) {
@@ -193,7 +176,7 @@ TEST(Openbase, AFileOverTheRecordLimitIsRefused) {
   };
   for (const auto& c : cases) {
     Rig rig;
-    rig.database("HELP");
+    rig.write_db("HELP");
     rig.dir.write("HELP.AX4", std::string(c.bytes, 'Z'));
     const auto failure = prepare(rig.app, "HELP");
     EXPECT_EQ(!failure, c.ok) << c.bytes;
@@ -224,7 +207,7 @@ TEST(Openbase, DefaultPhraseIsTheFirstItem) {
   };
   for (const auto& c : cases) {
     Rig rig;
-    rig.database("HELP");
+    rig.write_db("HELP");
     if (c.mk) rig.dir.write("help.mk", *c.mk);
     ASSERT_FALSE(prepare(rig.app, "HELP"));
     EXPECT_EQ(rig.app.db.defphrase, c.want) << c.mk.value_or("(none)");
@@ -233,7 +216,7 @@ TEST(Openbase, DefaultPhraseIsTheFirstItem) {
 
 TEST(Prepare, ReadsSettingsColoursAndStartRow) {
   Rig rig({"F_MAIN=14", "B_MAIN=1", "SOUND=no", "TITLE=Guide"});
-  rig.database("HELP");
+  rig.write_db("HELP");
   rig.display.row_at_start = 17;
   rig.app.config.settings.SOUND = 0;  // switched on again before the file is read
   ASSERT_FALSE(prepare(rig.app, "HELP"));
@@ -243,7 +226,7 @@ TEST(Prepare, ReadsSettingsColoursAndStartRow) {
   EXPECT_EQ(rig.app.config.settings.TITLE, "Guide");
 
   Rig loud;
-  loud.database("HELP");
+  loud.write_db("HELP");
   loud.app.config.settings.SOUND = 0;
   ASSERT_FALSE(prepare(loud.app, "HELP"));
   EXPECT_EQ(loud.app.config.settings.SOUND, -1);
@@ -265,7 +248,7 @@ TEST(Startup, MissingConfigurationRingsAndExits2) {
 TEST(Startup, ConfigurationFromTheUserDirectory) {
   TempDir user;
   Rig rig;
-  rig.database("HELP");
+  rig.write_db("HELP");
   user.write("ZEM.CFG", rig.dir.read("ZEM.CFG"));
   std::filesystem::remove(rig.dir / "ZEM.CFG");
   rig.app.config_dir = user.path();
@@ -301,7 +284,7 @@ void expect_fatal_window(const ScriptedDisplay& d, const std::string& msg, int c
 
 TEST(Startup, BadSettingEndsInTheFatalWindow) {
   Rig rig({"TITLE=ok", "F_MAIN = 1"});
-  rig.database("HELP");
+  rig.write_db("HELP");
   EXPECT_EQ(startup(rig.app, "HELP"), 2);
   expect_fatal_window(rig.display, "Bad setting", 34);  // 11 characters: 40 - 5.5 -> 34
   EXPECT_NE(rig.app.fatal_detail.find("line 27"), std::string::npos) << rig.app.fatal_detail;
@@ -322,7 +305,7 @@ TEST(Startup, MissingDatabaseEndsInTheFatalWindow) {
 
 TEST(Startup, NormalExitShowsTheFarewellAndGivesTheScreenBack) {
   Rig rig({"SOUND=N", "F_DESK=14", "B_DESK=1"});
-  rig.database("HELP");
+  rig.write_db("HELP");
   rig.display.row_at_start = 24;
   rig.machine.keyboard.key("\x1b");  // leave the prompt
   // The key the farewell waits for: typed later, since waiting first
@@ -331,8 +314,8 @@ TEST(Startup, NormalExitShowsTheFarewellAndGivesTheScreenBack) {
   EXPECT_EQ(startup(rig.app, "HELP"), 0);
 
   // The farewell window, drawn while the key was awaited.
-  ASSERT_GE(rig.display.frames.size(), 2u);
-  const TextScreen& bye = rig.display.frames[rig.display.frames.size() - 2];
+  ASSERT_GE(rig.display.waits.size(), 2u);
+  const TextScreen& bye = rig.display.waits[rig.display.waits.size() - 2];
   const int desk = myattr(14, 1);
   EXPECT_EQ(bye.text(11, 36, 42), "Bye now");  // 7 characters: 40 - 3.5 -> 36
   EXPECT_EQ(bye.attr_at(11, 36), desk);
@@ -342,7 +325,7 @@ TEST(Startup, NormalExitShowsTheFarewellAndGivesTheScreenBack) {
   EXPECT_EQ(rig.machine.speaker.tones.size(), 15u);  // the falling sweep despite SOUND=N
 
   // Then the screen found at start, the cursor on row 25, and the display closed.
-  const TextScreen& last = rig.display.frames.back();
+  const TextScreen& last = rig.display.waits.back();
   EXPECT_EQ(last.cells, TextScreen().cells);
   EXPECT_EQ(last.cursor_row, 25);
   EXPECT_EQ(last.cursor_col, 1);
@@ -353,23 +336,23 @@ TEST(Startup, NormalExitShowsTheFarewellAndGivesTheScreenBack) {
 
 TEST(Startup, EmptyFarewellReturnsAtOnce) {
   Rig rig({"SOUND=N"}, "");
-  rig.database("HELP");
+  rig.write_db("HELP");
   rig.display.row_at_start = 12;
   rig.machine.keyboard.key("\x1b");
   EXPECT_EQ(startup(rig.app, "HELP"), 0);  // no key wait: the script has no key left
   EXPECT_TRUE(rig.machine.speaker.tones.empty());
-  EXPECT_EQ(rig.display.frames.back().cells, TextScreen().cells);
-  EXPECT_EQ(rig.display.frames.back().cursor_row, 12);
+  EXPECT_EQ(rig.display.waits.back().cells, TextScreen().cells);
+  EXPECT_EQ(rig.display.waits.back().cursor_row, 12);
   EXPECT_TRUE(rig.display.closed);
 }
 
 TEST(Cleanend, LongFarewellIsCutTo74) {
   Rig rig({}, std::string(76, 'b') + "x");
-  rig.database("HELP");
+  rig.write_db("HELP");
   ASSERT_FALSE(prepare(rig.app, "HELP"));
   rig.machine.keyboard.key_at(rig.machine.clock.now + 1, "k");
   cleanend(rig.app);
-  const TextScreen& bye = rig.display.frames.front();
+  const TextScreen& bye = rig.display.waits.front();
   EXPECT_EQ(bye.text(11, 3, 76), std::string(74, 'b'));  // 40 - 37 = 3
   EXPECT_EQ(bye.char_at(11, 77), 0);
 }
