@@ -5,25 +5,16 @@
 
 #include <string>
 
-#include "../temp_dir.h"
-#include "pty_screen.h"
 #include "query/db_writer.h"
+#include "zem_run.h"
 
 namespace zem::e2e {
 namespace {
 
+// Highlight yellow on red; the notice blinks in white on blue.
 std::string config_text() {
-  std::string t;
-  for (int i = 1; i <= 15; ++i) {
-    std::string m = "M" + std::to_string(i);
-    if (i == 1) m = "Question";
-    if (i == 2) m = "Nothing here";
-    if (i == 5) m = "Topic";
-    t += "\"" + m + "\"\r\n";
-  }
-  for (int i = 1; i <= 10; ++i) t += "\"help\"\r\n";
-  // Highlight yellow on red; the notice blinks in white on blue.
-  return t + "SOUND=N\r\nF_DESKR=14\r\nB_DESKR=4\r\nF_DESK=15\r\nB_DESK=1\r\nF_TDESK=0\r\nB_TDESK=7\r\n";
+  return zem_cfg({{1, "Question"}, {2, "Nothing here"}, {5, "Topic"}},
+                 "SOUND=N\r\nF_DESKR=14\r\nB_DESKR=4\r\nF_DESK=15\r\nB_DESK=1\r\nF_TDESK=0\r\nB_TDESK=7\r\n");
 }
 
 TEST(QueryE2E, TypeAQuestionThenOneThatFindsNothing) {
@@ -35,11 +26,7 @@ TEST(QueryE2E, TypeAQuestionThenOneThatFindsNothing) {
   c.lines = {"How to print a file"};
   ASSERT_EQ(write_database(dir / "HELP", c), "");
 
-  SpawnOptions o;
-  o.argv = {ZEM_BINARY, "help"};
-  o.cwd = dir.path().string();
-  o.env = {{"XDG_CONFIG_HOME", (dir / "nowhere").string()}};
-  PtyScreen t(o);
+  PtyScreen t(zem_in(dir, "help"));
   // Each key is sent only once the whole screen before it has arrived.
   const auto prompt = [&](Expected& e) {
     e.contains(t.row_text(23), "Question", "input window title");
@@ -80,10 +67,7 @@ TEST(QueryE2E, TypeAQuestionThenOneThatFindsNothing) {
 
   t.send("x");  // ends the notice; the prompt comes back
   ASSERT_EQ(t.settle(prompt), "");
-  t.send("\x1b");
-  ASSERT_TRUE(t.wait_text("M8")) << t.screen_text();  // the farewell
-  t.send("x");
-  EXPECT_EQ(t.wait_exit(), 0);
+  leave(t);
 }
 
 }  // namespace

@@ -6,30 +6,19 @@
 
 #include <string>
 
-#include "../temp_dir.h"
-#include "pty_screen.h"
 #include "query/db_writer.h"
+#include "zem_run.h"
 
 namespace zem::e2e {
 namespace {
 
 std::string config_text() {
-  std::string t;
-  for (int i = 1; i <= 15; ++i) {
-    std::string m = "M" + std::to_string(i);
-    if (i == 3) m = "Missing data file";
-    if (i == 8) m = "See you";
-    t += "\"" + m + "\"\r\n";
-  }
-  for (int i = 1; i <= 10; ++i) t += "\"help\"\r\n";
-  return t + "SOUND=N\r\nF_DESK=14\r\nB_DESK=1\r\n";
+  return zem_cfg({{3, "Missing data file"}, {8, "See you"}}, "SOUND=N\r\nF_DESK=14\r\nB_DESK=1\r\n");
 }
 
-SpawnOptions zem_in(const zem::testing::TempDir& dir, std::string name) {
-  SpawnOptions o;
-  o.argv = {ZEM_BINARY, std::move(name)};
-  o.cwd = dir.path().string();
-  o.env = {{"XDG_CONFIG_HOME", (dir / "nowhere").string()}};
+// Started from a shell whose screen it must give back.
+SpawnOptions from_shell(const zem::testing::TempDir& dir, std::string name) {
+  SpawnOptions o = zem_in(dir, std::move(name));
   o.before = "shell$ zem\r\n";
   return o;
 }
@@ -37,7 +26,7 @@ SpawnOptions zem_in(const zem::testing::TempDir& dir, std::string name) {
 TEST(Startup, FatalWindowNamesNoFileButStandardErrorDoes) {
   zem::testing::TempDir dir;
   dir.write("ZEM.CFG", config_text());
-  PtyScreen t(zem_in(dir, "nowhere"));
+  PtyScreen t(from_shell(dir, "nowhere"));
   EXPECT_EQ(t.wait_exit(), 2);
   EXPECT_FALSE(t.altscreen());
   // 17 characters: column 40 - 8.5 -> 32.
@@ -63,7 +52,7 @@ TEST(Startup, FarewellThenTheUsersScreenBack) {
   c.words = {"PRINT"};
   c.lines = {"How to print"};
   ASSERT_EQ(write_database(dir / "HELP", c), "");
-  PtyScreen t(zem_in(dir, "help"));
+  PtyScreen t(from_shell(dir, "help"));
   ASSERT_EQ(t.settle([&](Expected& e) {
     e.contains(t.row_text(23), " M1 ", "input window title");
     e.equal(t.altscreen(), true, "alternate screen");

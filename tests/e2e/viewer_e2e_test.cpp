@@ -6,24 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "../temp_dir.h"
-#include "pty_screen.h"
 #include "query/db_writer.h"
+#include "zem_run.h"
 
 namespace zem::e2e {
 namespace {
 
 std::string config_text() {
-  std::string t;
-  for (int i = 1; i <= 15; ++i) {
-    std::string m = "M" + std::to_string(i);
-    if (i == 1) m = "Question";
-    if (i == 5) m = "Topic";
-    if (i == 10) m = "Level";
-    t += "\"" + m + "\"\r\n";
-  }
-  for (int i = 1; i <= 10; ++i) t += "\"help\"\r\n";
-  return t + "SOUND=N\r\nF_KEYH=14\r\nB_KEYH=4\r\n";
+  return zem_cfg({{1, "Question"}, {5, "Topic"}, {10, "Level"}}, "SOUND=N\r\nF_KEYH=14\r\nB_KEYH=4\r\n");
 }
 
 TEST(ViewerE2E, AskFollowBackRunAProgramAndLeave) {
@@ -41,11 +31,7 @@ TEST(ViewerE2E, AskFollowBackRunAProgramAndLeave) {
             "n=0; while [ ! -e seen ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done\n");
   std::filesystem::permissions(dir / "mark.bat", std::filesystem::perms::owner_all);
 
-  SpawnOptions o;
-  o.argv = {ZEM_BINARY, "help"};
-  o.cwd = dir.path().string();
-  o.env = {{"XDG_CONFIG_HOME", (dir / "nowhere").string()}};
-  PtyScreen t(o);
+  PtyScreen t(zem_in(dir, "help"));
   // Each key is sent only once the whole screen before it has arrived.
   const auto prompt = [&](Expected& e) {
     e.contains(t.row_text(23), "Question", "input window title");
@@ -89,10 +75,7 @@ TEST(ViewerE2E, AskFollowBackRunAProgramAndLeave) {
 
   t.send("\x1b");
   ASSERT_EQ(t.settle(prompt), "");
-  t.send("\x1b");
-  ASSERT_TRUE(t.wait_text("M8")) << t.screen_text();  // the farewell
-  t.send("x");
-  EXPECT_EQ(t.wait_exit(), 0);
+  leave(t);
 }
 
 }  // namespace
