@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scripted.h"
+#include "query/db_writer.h"
 #include "screen/editor.h"
 #include "screen/screen_kit.h"
 
@@ -40,6 +41,17 @@ TEST(Robustness, EditorFieldOffTheScreen) {
       else EXPECT_NE(ch, '.') << "cell " << i;
     }
   }
+}
+
+// Empty texts (a view with no data at all) make records of blanks.
+TEST(Robustness, EmptyKeysMakeBlankRecords) {
+  const std::string blanks(kKeyTextLength, ' ');
+  const KeyRec key = make_keyrec(std::string_view{}, TopicRef{5, 2});
+  EXPECT_EQ(std::string(key.bytes.begin(), key.bytes.begin() + kKeyTextLength), blanks);
+  EXPECT_EQ(key.topic().first_line, 5);
+  EXPECT_EQ(key.topic().line_count, 2);
+  const KeyRec syn = make_synonym(std::string_view{}, std::string_view{});
+  EXPECT_EQ(std::string(syn.bytes.begin(), syn.bytes.begin() + kKeyTextLength), blanks);
 }
 
 }  // namespace

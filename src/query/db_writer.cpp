@@ -17,7 +17,8 @@ void put_le(std::uint8_t* p, std::uint32_t v, int width) {
 
 void fill_field(std::uint8_t* p, std::string_view text, std::size_t width) {
   std::memset(p, ' ', width);
-  std::memcpy(p, text.data(), std::min(text.size(), width));
+  // An empty view may have no data pointer, which memcpy must never get.
+  std::copy_n(text.begin(), std::min(text.size(), width), p);
 }
 
 // Record order of a sorted file: the first `width` key bytes without trailing spaces.
