@@ -5,7 +5,7 @@ JOBS  ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev \
            libvterm-dev cups libcups2-dev libasound2-dev tmux
 
-.PHONY: all deps configure build run check bench clean
+.PHONY: all deps configure build run check bench fuzz fuzz-deps fuzz-build sanitize clean
 
 all: build
 
@@ -38,5 +38,46 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 	bench/bench_zemc.sh $(BUILD)
 
+# Fuzz targets: a separate clang build (libFuzzer with address and undefined
+# behaviour sanitizers); each target runs FUZZ_SECONDS on a corpus kept in
+# $(FUZZ_BUILD)/corpus, starting from fuzz/seeds. A crash leaves its input
+# in $(FUZZ_BUILD) and fails the run.
+FUZZ_BUILD   ?= $(BUILD)-fuzz
+FUZZ_SECONDS ?= 20
+FUZZ_CXX     ?= clang++-14
+FUZZ_TARGETS = config database screen_image keys editor page zemc
+
+fuzz-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) clang libclang-rt-14-dev"
+
+# The build type Fuzz has no flags of its own: fuzz/CMakeLists.txt sets them.
+fuzz-build: fuzz-deps
+	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Fuzz -DZEM_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+
+fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crash-$$t- \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/seeds/$$t > $(FUZZ_BUILD)/fuzz_$$t.log 2>&1 || \
+	    { tail -40 $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; }; \
+	  grep -E 'stat::number_of_executed_units' $(FUZZ_BUILD)/fuzz_$$t.log; \
+	done
+
+# The whole test suite built with address and undefined behaviour sanitizers.
+SANITIZE_BUILD ?= $(BUILD)-sanitize
+SANITIZE_FLAGS = -D_GLIBCXX_ASSERTIONS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+
+sanitize: deps
+	@test -f $(SANITIZE_BUILD)/CMakeCache.txt || cmake -S . -B $(SANITIZE_BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
