@@ -4,6 +4,7 @@
 
 #include "platform/scripted.h"
 #include "query/db_writer.h"
+#include "query/phrase_index.h"
 #include "screen/editor.h"
 #include "screen/screen_kit.h"
 
@@ -52,6 +53,14 @@ TEST(Robustness, EmptyKeysMakeBlankRecords) {
   EXPECT_EQ(key.topic().line_count, 2);
   const KeyRec syn = make_synonym(std::string_view{}, std::string_view{});
   EXPECT_EQ(std::string(syn.bytes.begin(), syn.bytes.begin() + kKeyTextLength), blanks);
+}
+
+// An empty word has no bytes to read: its value must not depend on where
+// (or whether) its text is stored.
+TEST(Robustness, EmptyPieceHasOneValue) {
+  const std::string empty;
+  EXPECT_EQ(piece_value(std::string_view{}), piece_value(empty));
+  EXPECT_NE(piece_value(std::string_view{}), piece_value("A"));
 }
 
 }  // namespace

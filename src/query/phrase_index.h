@@ -54,7 +54,7 @@ inline std::uint64_t piece_value(std::string_view piece) {
     h = piece_chunk(h, w);
   }
   std::uint64_t w = 0;
-  std::memcpy(&w, piece.data() + i, piece.size() - i);
+  if (i < piece.size()) std::memcpy(&w, piece.data() + i, piece.size() - i);
   return piece_close(h, w, piece.size());
 }
 constexpr std::uint64_t seq_step(std::uint64_t state, std::uint64_t piece) {
