@@ -12,8 +12,8 @@ namespace {
 using testing::ViewerRig;
 namespace attr = testing::attr;
 
-const std::string kEsc = "\x1b";
-const std::string kEnter = "\r";
+using testing::kEsc;
+using testing::kEnter;
 constexpr int kRight = 77, kDown = 80;
 
 // Records 1..3 the welcome topic, 4..28 FONTS, 29..30 DEEPER, 31 PRINTER

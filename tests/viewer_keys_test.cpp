@@ -11,8 +11,8 @@ namespace {
 using testing::ViewerRig;
 namespace attr = testing::attr;
 
-const std::string kEsc = "\x1b";
-const std::string kEnter = "\r";
+using testing::kEsc;
+using testing::kEnter;
 enum Scan { kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81 };
 
 void press(ViewerRig& rig, const std::vector<int>& scans) {

@@ -12,8 +12,8 @@ namespace {
 using testing::ViewerRig;
 namespace attr = testing::attr;
 
-const std::string kEsc = "\x1b";
-const std::string kEnter = "\r";
+using testing::kEsc;
+using testing::kEnter;
 
 TEST(LinkKind, ImageBeforeProgramBeforePhrase) {
   const struct {

@@ -14,7 +14,7 @@ namespace {
 using testing::ViewerRig;
 namespace attr = testing::attr;
 
-const std::string kEsc = "\x1b";
+using testing::kEsc;
 enum Scan { kAltP = 25, kAltF = 33, kF3 = 61, kF4 = 62, kRight = 77, kEnd = 79 };
 
 // Records 1..60: "LINE n", except a blank one and one with spaces and bars.

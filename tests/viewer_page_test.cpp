@@ -12,7 +12,7 @@ using testing::ViewerRig;
 using testing::linerec;
 namespace attr = testing::attr;
 
-const std::string kEsc = "\x1b";
+using testing::kEsc;
 
 // Shows the page of a one-level topic without the key loop.
 void showtopic(ViewerRig& rig, std::int32_t first, std::int16_t count) {

@@ -11,6 +11,10 @@
 
 namespace zem::testing {
 
+// The two ordinary keys the viewer acts on.
+inline const std::string kEsc = "\x1b";
+inline const std::string kEnter = "\r";
+
 namespace attr {
 inline constexpr int MAIN = 0x1F, TMAIN = 0x17, KEY = 0x1E, KEYH = 0x4F, MAINBL = 0x9F, DESK = 0x30,
                      HINT = 0x3E, DESKBL = 0xB4, SHADOW = 0x08, WHELP = 0x70, THELP = 0x71;

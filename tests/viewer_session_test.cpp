@@ -12,7 +12,7 @@ namespace {
 using testing::ViewerRig;
 namespace attr = testing::attr;
 
-const std::string kEsc = "\x1b";
+using testing::kEsc;
 
 DatabaseContent sessionbase() {
   DatabaseContent c;

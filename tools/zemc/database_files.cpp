@@ -2,19 +2,14 @@
 #include "database_files.h"
 
 #include "platform/dos_files.h"
+#include "query/text_utils.h"
 
 namespace zemc {
 
 namespace {
 
 bool iends_with(std::string_view s, std::string_view suffix) {
-  if (s.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    char c = s[s.size() - suffix.size() + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != suffix[i]) return false;
-  }
-  return true;
+  return s.size() >= suffix.size() && zem::upcase(s.substr(s.size() - suffix.size())) == suffix;
 }
 
 }  // namespace
