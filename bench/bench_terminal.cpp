@@ -62,9 +62,11 @@ class CountingPty {
 // A topic page: the framed window, a title bar, help lines and 20 text
 // lines with a link in each.
 void draw_page(ScreenKit& kit, int first_line, int colour_shift) {
-  std::string title = "Printing a file", footer = "Page 1";
   const int frame = myattr(15, (1 + colour_shift) % 8);
-  mywindow(kit.screen, kit.frames, 2, 1, 23, 80, 3, 0, frame, title, footer, myattr(14, 1), 0, 0, kit.cellbuf);
+  mywindow(kit.screen, kit.frames,
+           {.rect = {2, 1, 23, 80}, .style = 3, .attr = frame, .title = "Printing a file", .footer = "Page 1",
+            .title_attr = myattr(14, 1)},
+           kit.cellbuf);
   for (int r = 0; r < 20; ++r) {
     const std::string line = "Line " + std::to_string(first_line + r) +
                              " of the topic text, with a |linked phrase| and more words to fill it out.";

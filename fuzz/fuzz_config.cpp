@@ -1,7 +1,7 @@
 // ZEM.CFG of any bytes through start-up (configuration, colour set, the
 // database that is not there) and the help window drawn from it.
 #include "config/help_window.h"
-#include "query/startup.h"
+#include "app/startup.h"
 #include "rig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "query/database.h"
-#include "query/openbase.h"
+#include "app/openbase.h"
 #include "query/search.h"
 #include "rig.h"
 #include "viewer/viewer.h"

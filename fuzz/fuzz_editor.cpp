@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int code = data[6] == 99 ? 99 : static_cast<std::int8_t>(data[6]);
   std::string text(parts[0]);
   try {
-    myedit(rig.app.platform, rig.app.kit, row, col, fg, bg, text, maxlen, fill, code);
+    myedit(rig.app.platform, rig.app.kit, row, col, fg, bg, text, maxlen, fill, code);  // the screen is what counts
   } catch (const ScriptExhausted&) {
   }
   return 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/key_decoder.h"
+#include "platform/scan_codes.h"
 #include "scratch.h"
 
 namespace {
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace zem;
   if (size < 1) return 0;
   KeyDecoder decoder((data[0] & 1) != 0);
-  if (data[0] & 2) decoder.add_sequence("\x1b[11~", ext_key(59));
-  if (data[0] & 4) decoder.add_sequence("\x1bOP", ext_key(59));
+  if (data[0] & 2) decoder.add_sequence("\x1b[11~", ext_key(scan::kF1));
+  if (data[0] & 4) decoder.add_sequence("\x1bOP", ext_key(scan::kF1));
   const bool settle_each = (data[0] & 8) != 0;
   for (std::string_view part : fuzz::pieces(fuzz::as_text(data + 1, size - 1))) {
     decoder.feed(part);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/scripted.h"
-#include "query/app.h"
+#include "app/app.h"
 #include "scratch.h"
 
 namespace zem::fuzz {

@@ -7,9 +7,9 @@
 
 #include "platform/real_platform.h"
 #include "config/loadcfg.h"
-#include "query/app.h"
-#include "query/ask_once.h"
-#include "query/startup.h"
+#include "app/app.h"
+#include "app/ask_once.h"
+#include "app/startup.h"
 
 namespace {
 

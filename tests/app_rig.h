@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/scripted.h"
-#include "query/app.h"
+#include "app/app.h"
 #include "query/db_writer.h"
-#include "query/openbase.h"
+#include "app/openbase.h"
 #include "temp_dir.h"
 
 namespace zem::testing {

@@ -5,7 +5,7 @@
 
 #include "config/colors.h"
 #include "config/loadcfg.h"
-#include "config/number.h"
+#include "text/number.h"
 #include "config/text_file.h"
 #include "screen/window.h"
 #include "temp_dir.h"

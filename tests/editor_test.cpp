@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/scan_codes.h"
 #include "query_rig.h"
 #include "screen/editor.h"
 #include "screen/window.h"
@@ -19,8 +20,10 @@ constexpr int kAttr = 0x3F;  // myattr(15, 3)
 // Queues keys written as text with <NAME> for special keys.
 void script(ScriptedKeyboard& k, std::string_view keys) {
   static const std::map<std::string, int, std::less<>> ext = {
-      {"HOME", 71}, {"LEFT", 75}, {"RIGHT", 77}, {"END", 79}, {"INS", 82}, {"DEL", 83},
-      {"F1", 59},   {"F2", 60},   {"UP", 72},    {"DOWN", 80}, {"PGUP", 73}, {"PGDN", 81}, {"CF6", 99}};
+      {"HOME", scan::kHome}, {"LEFT", scan::kLeft}, {"RIGHT", scan::kRight}, {"END", scan::kEnd},
+      {"INS", scan::kIns},   {"DEL", scan::kDel},   {"F1", scan::kF1},       {"F2", scan::kF2},
+      {"UP", scan::kUp},     {"DOWN", scan::kDown}, {"PGUP", scan::kPgUp},   {"PGDN", scan::kPgDn},
+      {"CF6", scan::kCtrlF6}};
   static const std::map<std::string, char, std::less<>> plain = {{"BS", 8}, {"ENTER", 13}, {"ESC", 27}, {"TAB", 9}};
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (keys[i] != '<') {
@@ -41,7 +44,6 @@ struct Edit {
   std::string text;
   int len = 0;
   int code = 0;
-  int fill = 0;
   TextScreen last_wait;  // the screen while the ending key was awaited
   TextScreen after;
 };
@@ -55,12 +57,8 @@ struct Editor {
 
   Edit run(std::string initial, int width, std::string_view keys, int code = 0, int fill = '_') {
     script(machine.keyboard, keys);
-    Edit e;
-    e.len = width;
-    e.code = code;
-    e.fill = fill;
-    e.text = std::move(initial);
-    myedit(platform, kit, kRow, kCol, kFg, kBg, e.text, e.len, e.fill, e.code);
+    const EditResult r = myedit(platform, kit, kRow, kCol, kFg, kBg, std::move(initial), width, fill, code);
+    Edit e{r.text, r.length, r.code};
     e.last_wait = display.waits.back();
     e.after = kit.screen;
     return e;
@@ -121,14 +119,14 @@ TEST(Editor, ExitCodes) {
     int code;
     const char* text;
   } cases[] = {
-      {"ab<ESC>", -1, "ab"},  {" ab <ESC>", -1, "ab"}, {"x<F1>", 59, "x"},   {"x<F2>", 60, "x"},
-      {"x<UP>", 72, "x"},     {"x<DOWN>", 80, "x"},    {"x<PGUP>", 73, "x"}, {"x<PGDN>", 81, "x"},
-      {"x<CF6>", 99, "x"},
+      {"ab<ESC>", kEditEsc, "ab"},   {" ab <ESC>", kEditEsc, "ab"}, {"x<F1>", scan::kF1, "x"},
+      {"x<F2>", scan::kF2, "x"},     {"x<UP>", scan::kUp, "x"},      {"x<DOWN>", scan::kDown, "x"},
+      {"x<PGUP>", scan::kPgUp, "x"}, {"x<PGDN>", scan::kPgDn, "x"}, {"x<CF6>", scan::kCtrlF6, "x"},
   };
   for (const auto& c : cases) {
     Editor ed;
     const Edit e = ed.run("", 10, c.keys);
-    EXPECT_EQ(e.code, c.code) << c.keys;
+    EXPECT_EQ(e.code, c.code) << c.keys << ": got " << key_name(e.code) << ", want " << key_name(c.code);
     EXPECT_EQ(e.text, c.text) << c.keys;
   }
 }
@@ -149,17 +147,16 @@ TEST(Editor, FillCharacterRepaired) {
   for (int fill : {0, 300, -4}) {
     Editor ed;
     const Edit e = ed.run("ab", 5, "<ENTER>", 0, fill);
-    EXPECT_EQ(e.fill, 32) << fill;
     EXPECT_EQ(field(e.last_wait, 5), "ab   ") << fill;
   }
   Editor ed;
-  EXPECT_EQ(ed.run("", 3, "<ENTER>", 0, 255).fill, 255);
+  EXPECT_EQ(field(ed.run("", 3, "<ENTER>", 0, 255).last_wait, 3), "\xFF\xFF\xFF");
 }
 
 TEST(Editor, MaskedDisplayLastsForTheRun) {
   Editor ed;
-  // Entered with 99: the start shows clear text, every later redraw "!".
-  Edit e = ed.run("ab", 6, "c<LEFT><ENTER>", 99);
+  // Entered with Ctrl+F6's code: the start shows clear text, every later redraw "!".
+  Edit e = ed.run("ab", 6, "c<LEFT><ENTER>", kEditMasked);
   EXPECT_EQ(e.code, 0);
   EXPECT_EQ(e.text, "abc");
   EXPECT_TRUE(ed.kit.masked);

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "platform/scan_codes.h"
 
 namespace zem {
 namespace {
 
-std::string x(int scan) { return ext_key(scan); }
+using namespace scan;
+
+std::string x(int code) { return ext_key(code); }
 
 // Every key the bytes make, deciding a trailing partial sequence at the end.
 std::vector<std::string> decode(std::string_view bytes, bool utf8 = true) {
@@ -26,27 +29,27 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
     std::string key;
   } cases[] = {
       // Function keys: SS3 and CSI forms, the Linux console's, modified ones.
-      {"\x1bOP", x(59)}, {"\x1bOQ", x(60)}, {"\x1bOR", x(61)}, {"\x1bOS", x(62)},
-      {"\x1b[11~", x(59)}, {"\x1b[14~", x(62)}, {"\x1b[15~", x(63)}, {"\x1b[17~", x(64)},
-      {"\x1b[21~", x(68)}, {"\x1b[23~", x(133)}, {"\x1b[24~", x(134)},
-      {"\x1b[[A", x(59)}, {"\x1b[[E", x(63)},
-      {"\x1b[1;2P", x(84)}, {"\x1b[21;2~", x(93)}, {"\x1b[1;5P", x(94)}, {"\x1b[17;5~", x(99)},
-      {"\x1b[21;5~", x(103)}, {"\x1b[1;3P", x(104)}, {"\x1b[21;3~", x(113)},
-      {"\x1b[23;2~", x(135)}, {"\x1b[24;5~", x(138)}, {"\x1b[24;3~", x(140)},
-      {"\x1bO5P", x(94)}, {"\x1b[11^", x(94)}, {"\x1b[11$", x(84)},
+      {"\x1bOP", x(kF1)}, {"\x1bOQ", x(kF2)}, {"\x1bOR", x(kF3)}, {"\x1bOS", x(kF4)},
+      {"\x1b[11~", x(kF1)}, {"\x1b[14~", x(kF4)}, {"\x1b[15~", x(kF5)}, {"\x1b[17~", x(kF6)},
+      {"\x1b[21~", x(kF10)}, {"\x1b[23~", x(kF11)}, {"\x1b[24~", x(kF12)},
+      {"\x1b[[A", x(kF1)}, {"\x1b[[E", x(kF5)},
+      {"\x1b[1;2P", x(kShiftF1)}, {"\x1b[21;2~", x(kShiftF1 + 9)}, {"\x1b[1;5P", x(kCtrlF1)}, {"\x1b[17;5~", x(kCtrlF6)},
+      {"\x1b[21;5~", x(kCtrlF1 + 9)}, {"\x1b[1;3P", x(kAltF1)}, {"\x1b[21;3~", x(kAltF1 + 9)},
+      {"\x1b[23;2~", x(kShiftF11)}, {"\x1b[24;5~", x(kCtrlF12)}, {"\x1b[24;3~", x(kAltF12)},
+      {"\x1bO5P", x(kCtrlF1)}, {"\x1b[11^", x(kCtrlF1)}, {"\x1b[11$", x(kShiftF1)},
       // Cursor keys in normal and application mode, with modifiers.
-      {"\x1b[A", x(72)}, {"\x1bOA", x(72)}, {"\x1b[B", x(80)}, {"\x1b[C", x(77)}, {"\x1b[D", x(75)},
-      {"\x1b[1;5D", x(115)}, {"\x1b[1;5C", x(116)}, {"\x1b[1;5A", x(141)}, {"\x1b[1;2A", x(72)},
-      {"\x1bOd", x(115)}, {"\x1b[a", x(72)},
-      {"\x1b[H", x(71)}, {"\x1bOH", x(71)}, {"\x1b[1~", x(71)}, {"\x1b[7~", x(71)},
-      {"\x1b[F", x(79)}, {"\x1bOF", x(79)}, {"\x1b[4~", x(79)}, {"\x1b[8~", x(79)},
-      {"\x1b[5~", x(73)}, {"\x1b[6~", x(81)}, {"\x1b[2~", x(82)}, {"\x1b[3~", x(83)},
-      {"\x1b[1;5H", x(119)}, {"\x1b[1;5F", x(117)}, {"\x1b[5;5~", x(132)}, {"\x1b[6;5~", x(118)},
-      {"\x1b[Z", x(15)},
+      {"\x1b[A", x(kUp)}, {"\x1bOA", x(kUp)}, {"\x1b[B", x(kDown)}, {"\x1b[C", x(kRight)}, {"\x1b[D", x(kLeft)},
+      {"\x1b[1;5D", x(kCtrlLeft)}, {"\x1b[1;5C", x(kCtrlRight)}, {"\x1b[1;5A", x(kCtrlUp)}, {"\x1b[1;2A", x(kUp)},
+      {"\x1bOd", x(kCtrlLeft)}, {"\x1b[a", x(kUp)},
+      {"\x1b[H", x(kHome)}, {"\x1bOH", x(kHome)}, {"\x1b[1~", x(kHome)}, {"\x1b[7~", x(kHome)},
+      {"\x1b[F", x(kEnd)}, {"\x1bOF", x(kEnd)}, {"\x1b[4~", x(kEnd)}, {"\x1b[8~", x(kEnd)},
+      {"\x1b[5~", x(kPgUp)}, {"\x1b[6~", x(kPgDn)}, {"\x1b[2~", x(kIns)}, {"\x1b[3~", x(kDel)},
+      {"\x1b[1;5H", x(kCtrlHome)}, {"\x1b[1;5F", x(kCtrlEnd)}, {"\x1b[5;5~", x(kCtrlPgUp)}, {"\x1b[6;5~", x(kCtrlPgDn)},
+      {"\x1b[Z", x(kShiftTab)},
       // Alt+key: letters by the PC's keyboard rows, digits, and keys without an Alt code.
-      {"\x1bq", x(16)}, {"\x1bp", x(25)}, {"\x1b" "a", x(30)}, {"\x1bh", x(35)}, {"\x1bH", x(35)},
-      {"\x1bl", x(38)}, {"\x1bz", x(44)}, {"\x1bm", x(50)}, {"\x1b" "1", x(120)}, {"\x1b" "0", x(129)},
-      {"\x1b\x7f", x(14)}, {"\x1b/", "/"}, {"\x1bO", x(24)}, {"\x1b[", "["},
+      {"\x1bq", x(kAltQ)}, {"\x1bp", x(kAltP)}, {"\x1b" "a", x(kAltA)}, {"\x1bh", x(kAltH)}, {"\x1bH", x(kAltH)},
+      {"\x1bl", x(kAltL)}, {"\x1bz", x(kAltZ)}, {"\x1bm", x(kAltM)}, {"\x1b" "1", x(kAlt1)}, {"\x1b" "0", x(kAlt1 + 9)},
+      {"\x1b\x7f", x(kAltBackspace)}, {"\x1b/", "/"}, {"\x1bO", x(kAltP - 1)}, {"\x1b[", "["},
       // Ordinary keys.
       {"\r", "\r"}, {"\t", "\t"}, {"\x7f", "\x08"}, {"\x08", "\x08"}, {"\x1b", "\x1b"}, {"A", "A"},
       // Keypad in application mode.
@@ -55,9 +58,10 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
   for (const auto& c : cases) {
     const auto keys = decode(c.bytes);
     ASSERT_EQ(keys.size(), 1u) << testing::PrintToString(std::string(c.bytes));
-    EXPECT_EQ(keys[0], c.key) << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(keys[0], c.key) << testing::PrintToString(std::string(c.bytes)) << ": got "
+                              << key_text_name(keys[0]) << ", want " << key_text_name(c.key);
   }
-  EXPECT_EQ(decode(std::string(1, '\0')), std::vector<std::string>{x(3)});  // Ctrl+Space
+  EXPECT_EQ(decode(std::string(1, '\0')), std::vector<std::string>{x(kCtrlAt)});  // Ctrl+Space
 }
 
 TEST(KeyDecoder, WhatIsNoKeyIsDropped) {
@@ -75,7 +79,7 @@ TEST(KeyDecoder, WhatIsNoKeyIsDropped) {
 
 TEST(KeyDecoder, SeveralKeysInOneRead) {
   EXPECT_EQ(decode("ab\x1b[Ac\x1b\x1b[B\x1b"),
-            (std::vector<std::string>{"a", "b", x(72), "c", "\x1b", x(80), "\x1b"}));
+            (std::vector<std::string>{"a", "b", x(kUp), "c", "\x1b", x(kDown), "\x1b"}));
   // Esc Esc is two Esc keys, not Alt+Esc.
   EXPECT_EQ(decode("\x1b\x1b"), (std::vector<std::string>{"\x1b", "\x1b"}));
 }
@@ -88,13 +92,13 @@ TEST(KeyDecoder, PartialSequenceWaitsUntilSettled) {
   d.feed("[1");
   EXPECT_EQ(d.next(false), "");
   d.feed("5~");
-  EXPECT_EQ(d.next(false), x(63));
+  EXPECT_EQ(d.next(false), x(kF5));
   EXPECT_FALSE(d.partial());
 
   d.feed("\x1b");
   EXPECT_EQ(d.next(true), "\x1b");  // a lone Esc once the wait is over
   d.feed("\x1bO");
-  EXPECT_EQ(d.next(true), x(24));   // Alt+O
+  EXPECT_EQ(d.next(true), x(kAltP - 1));   // Alt+O
   d.feed("\xc3");
   EXPECT_EQ(d.next(false), "");     // half a UTF-8 character
   d.feed("\xa9");
@@ -117,13 +121,28 @@ TEST(KeyDecoder, TypedTextToCodePage437) {
 
 TEST(KeyDecoder, TerminfoSequencesComeFirst) {
   KeyDecoder d;
-  d.add_sequence("\x1b[G", x(76));
-  d.add_sequence("\x1bXYZ", x(59));
+  d.add_sequence("\x1b[G", x(kLeft + 1));
+  d.add_sequence("\x1bXYZ", x(kF1));
   d.feed("\x1b[G\x1bXY");
-  EXPECT_EQ(d.next(false), x(76));
+  EXPECT_EQ(d.next(false), x(kLeft + 1));
   EXPECT_EQ(d.next(false), "");  // waits: "\x1bXY" begins a known sequence
   d.feed("Z");
-  EXPECT_EQ(d.next(false), x(59));
+  EXPECT_EQ(d.next(false), x(kF1));
+}
+
+TEST(KeyNames, ScanCodesAndKeyTextsBySpelling) {
+  const struct {
+    std::string key;
+    const char* name;
+  } cases[] = {
+      {x(kF1), "F1"},           {x(kF12), "F12"},         {x(kShiftF1 + 9), "Shift+F10"},
+      {x(kCtrlF6), "Ctrl+F6"},  {x(kAltF1), "Alt+F1"},    {x(kAltH), "Alt+H"},
+      {x(kAltQ), "Alt+Q"},      {x(kAltM), "Alt+M"},      {x(kAlt1 + 9), "Alt+0"},
+      {x(kPgDn), "PgDn"},       {x(kCtrlLeft), "Ctrl+Left"}, {x(kShiftTab), "Shift+Tab"},
+      {x(200), "scan 200"},     {"\r", "Enter"},          {"\x1b", "Esc"},
+      {"a", "a"},               {"\x01", "byte 1"},       {"", "no key"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(key_text_name(c.key), c.name);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 
 #include "platform/cups_printer.h"
 #include "platform/scripted.h"
-#include "query/app.h"
+#include "app/app.h"
 #include "viewer/viewer.h"
 
 namespace zem {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "query/ask_once.h"
+#include "app/ask_once.h"
 #include "query_rig.h"
 
 namespace zem {

@@ -4,7 +4,8 @@
 
 #include <set>
 
-#include "query/maincycle.h"
+#include "platform/scan_codes.h"
+#include "app/maincycle.h"
 #include "query_rig.h"
 
 namespace zem {
@@ -208,12 +209,12 @@ TEST_F(QueryTurn, PromptKeys) {
   } cases[] = {
       {"Esc leaves with text", {"h", "e", "\x1b"}, true, "he"},
       {"Enter on nothing leaves", {" ", "\r"}, true, ""},
-      {"up arrow submits", {"h", "e", "l", "p", std::string("\0\x48", 2), "\x1b"}, false, "help"},
-      {"F2 at the first prompt recalls nothing", {"x", std::string("\0\x3c", 2), "\r"}, true, ""},
-      {"Alt+I recalls too", {"x", std::string("\0\x17", 2), "h", "e", "l", "p", "\r", "\x1b"}, false, "help"},
+      {"up arrow submits", {"h", "e", "l", "p", ext_key(scan::kUp), "\x1b"}, false, "help"},
+      {"F2 at the first prompt recalls nothing", {"x", ext_key(scan::kF2), "\r"}, true, ""},
+      {"Alt+I recalls too", {"x", ext_key(scan::kAltI), "h", "e", "l", "p", "\r", "\x1b"}, false, "help"},
       {"F1 shows help and keeps the text",
-       {"h", "e", "l", std::string("\0\x3b", 2), "?", "p", "\r", "\x1b"}, false, "help"},
-      {"Alt+H shows help", {"h", std::string("\0\x23", 2), "?", "\x1b"}, true, "h"},
+       {"h", "e", "l", ext_key(scan::kF1), "?", "p", "\r", "\x1b"}, false, "help"},
+      {"Alt+H shows help", {"h", ext_key(scan::kAltH), "?", "\x1b"}, true, "h"},
   };
   for (const auto& c : cases) {
     QueryRig rig;

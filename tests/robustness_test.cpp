@@ -30,11 +30,9 @@ TEST(Robustness, EditorFieldOffTheScreen) {
     ScreenKit kit;
     kit.screen.cells.fill(make_cell('.', 7));
     machine.keyboard.type("ab\r");
-    std::string text = "xy";
-    int maxlen = c.width, fill = '_', code = 0;
-    myedit(machine.platform(), kit, c.row, c.col, 15, 1, text, maxlen, fill, code);
-    EXPECT_EQ(text, "xyab");
-    EXPECT_EQ(code, kEditEnter);
+    const EditResult e = myedit(machine.platform(), kit, c.row, c.col, 15, 1, "xy", c.width, '_', 0);
+    EXPECT_EQ(e.text, "xyab");
+    EXPECT_EQ(e.code, kEditEnter);
     for (int i = 0; i < kCells; ++i) {
       const bool covered = c.first_cell >= 0 && i >= c.first_cell && i <= c.last_cell;
       const auto ch = static_cast<char>(kit.screen.cells[static_cast<std::size_t>(i)] & 0xFF);

@@ -1,6 +1,7 @@
 // Keyboard, clock, printer and speaker services on the scripted platform.
 #include <gtest/gtest.h>
 
+#include "platform/scan_codes.h"
 #include "platform/scripted.h"
 #include "screen/services.h"
 #include "temp_dir.h"
@@ -43,7 +44,7 @@ TEST(Getkey, PresentsBeforeWaiting) {
   TextScreen s;
   s.cells[0] = make_cell('Q', 7);
   m.keyboard.ext(72);
-  EXPECT_EQ(getkey(m.platform(), s), std::string("\0\x48", 2));
+  EXPECT_EQ(getkey(m.platform(), s), ext_key(scan::kUp));
   EXPECT_EQ(m.display.presents, 1);
   EXPECT_EQ(m.display.shown.char_at(1, 1), 'Q');
 }

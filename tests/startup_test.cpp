@@ -6,9 +6,9 @@
 
 #include "platform/scripted.h"
 #include "query/db_writer.h"
-#include "query/ending.h"
-#include "query/openbase.h"
-#include "query/startup.h"
+#include "app/ending.h"
+#include "app/openbase.h"
+#include "app/startup.h"
 #include "screen/window.h"
 #include "app_rig.h"
 

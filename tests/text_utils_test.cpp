@@ -2,7 +2,7 @@
 // are what the question normalisation relies on.
 #include <gtest/gtest.h>
 
-#include "query/text_utils.h"
+#include "text/text_utils.h"
 
 namespace zem {
 namespace {

@@ -3,6 +3,7 @@
 // not found ends the viewing without leaving a saved screen behind.
 #include <gtest/gtest.h>
 
+#include "platform/scan_codes.h"
 #include "viewer/page.h"
 #include "viewer_rig.h"
 
@@ -14,7 +15,7 @@ namespace attr = testing::attr;
 
 using testing::kEsc;
 using testing::kEnter;
-constexpr int kRight = 77, kDown = 80;
+using namespace scan;
 
 // Records 1..3 the welcome topic, 4..28 FONTS, 29..30 DEEPER, 31 PRINTER
 // SETUP, 32 the topic of " FONTS" (a link with a space inside its bars).

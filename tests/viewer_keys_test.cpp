@@ -2,6 +2,7 @@
 // and Esc, and the requests the main cycle serves afterwards.
 #include <gtest/gtest.h>
 
+#include "platform/scan_codes.h"
 #include "viewer/page.h"
 #include "viewer_rig.h"
 
@@ -13,7 +14,7 @@ namespace attr = testing::attr;
 
 using testing::kEsc;
 using testing::kEnter;
-enum Scan { kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81 };
+using namespace scan;
 
 void press(ViewerRig& rig, const std::vector<int>& scans) {
   for (int s : scans) rig.keys().ext(s);
@@ -140,7 +141,7 @@ TEST(ViewKeys, OtherKeysOpenTheHelpWindow) {
   rig.keys().ext(kDown);
   rig.keys().key("x");
   rig.keys().key_at(1001, "q");  // closes the window (keys typed earlier are dropped)
-  rig.keys().key_at(1002, std::string{'\0', 59});  // F1: not a viewer key
+  rig.keys().key_at(1002, ext_key(scan::kF1));  // not a viewer key
   rig.keys().key_at(1003, "q");
   rig.keys().key_at(1004, kEsc);
   rig.open(1, 45);

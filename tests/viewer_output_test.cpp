@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/scan_codes.h"
 #include "viewer/topic_output.h"
 #include "viewer_rig.h"
 
@@ -15,7 +16,7 @@ using testing::ViewerRig;
 namespace attr = testing::attr;
 
 using testing::kEsc;
-enum Scan { kAltP = 25, kAltF = 33, kF3 = 61, kF4 = 62, kRight = 77, kEnd = 79 };
+using namespace scan;
 
 // Records 1..60: "LINE n", except a blank one and one with spaces and bars.
 std::vector<std::string> base60() {
@@ -97,7 +98,7 @@ TEST(SaveTopic, EmptyTopicAndASecondSave) {
   EXPECT_EQ(rig.dir.read("ZEM.OUT"), "\r\na |link|\r\n");
 }
 
-TEST(SaveTopic, LongMessageIsCutAndStaysCut) {
+TEST(SaveTopic, LongMessageIsCutOnScreenOnly) {
   ViewerRig rig;
   rig.topicbase(base60());
   const std::string msg = std::string(60, 'm') + "0123456789";
@@ -109,7 +110,7 @@ TEST(SaveTopic, LongMessageIsCutAndStaysCut) {
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(notice->text(12, 7, 72), msg.substr(0, 66));
   EXPECT_EQ(notice->char_at(12, 73), 0);  // the window's fill, not the 67th character
-  EXPECT_EQ(rig.app.config.msg(9), msg.substr(0, 66));
+  EXPECT_EQ(rig.app.config.msg(9), msg);  // the configuration stays as read
 }
 
 TEST(SaveTopic, AFailedSaveShowsWhy) {
@@ -194,7 +195,7 @@ TEST(PrintTopic, KeyInTheAttemptThatFindsThePrinterReadyStaysForTheViewer) {
   rig.topicbase({"|a| |b|"});
   rig.machine.printer.readiness = {false, false};  // first asked, first attempt
   rig.keys().ext(kF3);
-  rig.keys().key_at(1040, std::string{'\0', static_cast<char>(kRight)});
+  rig.keys().key_at(1040, ext_key(scan::kRight));
   rig.keys().key_at(5000, kEsc);
   rig.open(1, 1);
   ASSERT_EQ(rig.machine.printer.jobs.size(), 1u);

@@ -3,7 +3,7 @@
 // the page, and Esc leads back to the prompt and out.
 #include <gtest/gtest.h>
 
-#include "query/maincycle.h"
+#include "app/maincycle.h"
 #include "viewer_rig.h"
 
 namespace zem {

@@ -1,7 +1,7 @@
 // Framed windows, colour attributes and the direct video primitives.
 #include <gtest/gtest.h>
 
-#include "screen/rounding.h"
+#include "text/rounding.h"
 #include "screen/screen_kit.h"
 
 namespace zem {
@@ -53,8 +53,8 @@ TEST(Window, TitleCapColumns) {
     TextScreen s;
     FrameSet f;
     CellBuf work{};
-    std::string title(c.len, 'T'), footer;
-    mywindow(s, f, 1, 1, 22, 80, 3, 0, 0x1F, title, footer, 0x1E, 0, 0, work);
+    mywindow(s, f, {.rect = {1, 1, 22, 80}, .style = 3, .attr = 0x1F, .title = std::string(c.len, 'T'), .title_attr = 0x1E},
+             work);
     EXPECT_EQ(s.char_at(1, c.cap), 181) << c.len;
     EXPECT_EQ(s.char_at(1, c.cap + 1), ' ');
     EXPECT_EQ(s.char_at(1, c.cap + 2), 'T');
@@ -65,17 +65,19 @@ TEST(Window, TitleCapColumns) {
   }
 }
 
-TEST(Window, TitleTooLongIsDroppedAndEmptied) {
+TEST(Window, TitleTooLongIsDroppedAndSaid) {
   TextScreen s;
   FrameSet f;
   CellBuf work{};
-  std::string title = "Orvane 1.4", footer = "x";
-  mywindow(s, f, 6, 40, 17, 41, 1, 0, 0x70, title, footer, 0x70, 0, 0, work);
-  EXPECT_TRUE(title.empty());
-  EXPECT_TRUE(footer.empty());
+  const WindowFit fit = mywindow(
+      s, f, {.rect = {6, 40, 17, 41}, .style = 1, .attr = 0x70, .title = "Orvane 1.4", .footer = "x", .title_attr = 0x70},
+      work);
+  EXPECT_FALSE(fit.title);
+  EXPECT_FALSE(fit.footer);
   EXPECT_EQ(s.char_at(6, 40), 218);
   EXPECT_EQ(s.char_at(6, 41), 191);
   EXPECT_EQ(s.char_at(6, 36), 0);
+  EXPECT_TRUE(mywindow(s, f, {.rect = {6, 1, 17, 80}, .style = 1, .title = "Orvane 1.4"}, work).title);
 }
 
 TEST(Window, ShadowCells) {
@@ -83,8 +85,7 @@ TEST(Window, ShadowCells) {
   vprint(s, std::string(80, 'x'), 11, 1, 0x9F);  // blinking attributes under the shadow
   FrameSet f;
   CellBuf work{};
-  std::string t, ft;
-  mywindow(s, f, 5, 10, 10, 30, 1, 0, 0x17, t, ft, 0x17, 1, 0x08, work);
+  mywindow(s, f, {.rect = {5, 10, 10, 30}, .style = 1, .attr = 0x17, .shadow = 1, .shadow_attr = 0x08}, work);
   EXPECT_EQ(s.attr_at(11, 8), 0x08);   // below the bottom-left corner, two columns left
   EXPECT_EQ(s.char_at(11, 8), 'x');    // the character stays
   EXPECT_EQ(s.attr_at(11, 30), 0x9F);  // below the bottom-right corner: untouched
@@ -96,14 +97,13 @@ TEST(Window, Style7KeepsFillAtSidesAndHeightOneShowsBottomBorder) {
   TextScreen s;
   FrameSet f;
   CellBuf work{};
-  std::string t, ft;
-  mywindow(s, f, 10, 2, 12, 78, 7, 0, 0x17, t, ft, 0x17, 0, 0, work);
+  mywindow(s, f, {.rect = {10, 2, 12, 78}, .style = 7, .attr = 0x17}, work);
   EXPECT_EQ(s.char_at(10, 2), 223);
   EXPECT_EQ(s.char_at(11, 2), 0);
   EXPECT_EQ(s.char_at(12, 78), 220);
-  mywindow(s, f, 20, 2, 20, 10, 1, 0, 0x17, t, ft, 0x17, 0, 0, work);
+  mywindow(s, f, {.rect = {20, 2, 20, 10}, .style = 1, .attr = 0x17}, work);
   EXPECT_EQ(s.char_at(20, 2), 192);
-  mywindow(s, f, 21, 2, 22, 10, 2, 0, 0x17, t, ft, 0x17, 0, 0, work);
+  mywindow(s, f, {.rect = {21, 2, 22, 10}, .style = 2, .attr = 0x17}, work);
   EXPECT_EQ(s.char_at(21, 2), 201);
   EXPECT_EQ(s.char_at(22, 2), 200);
 }
@@ -112,8 +112,7 @@ TEST(Window, StyleZeroIsOnlyTheFill) {
   TextScreen s;
   FrameSet f;
   CellBuf work{};
-  std::string t = "title", ft;
-  mywindow(s, f, 2, 2, 4, 20, 0, 65, 0x17, t, ft, 0x17, 0, 0, work);
+  mywindow(s, f, {.rect = {2, 2, 4, 20}, .style = 0, .fill = 65, .attr = 0x17, .title = "title"}, work);
   EXPECT_EQ(s.text(2, 2, 4), "AAA");
   EXPECT_EQ(s.char_at(3, 2), 'A');
 }

@@ -1,7 +1,7 @@
 // The help window; see help_window.h.
 #include "config/help_window.h"
 
-#include "screen/rounding.h"
+#include "text/rounding.h"
 #include "screen/services.h"
 #include "screen/video.h"
 #include "screen/window.h"
@@ -24,10 +24,10 @@ void helpwin(Platform& platform, ScreenKit& kit, const Config& config) {
   kit.screen.cursor_visible = false;
 
   const HelpGeometry g = help_geometry(config.helpw, config.helpn);
-  std::string title = kHelpTitle;
-  std::string footer = kHelpCredit;
-  mywindow(kit.screen, kit.frames, g.top, g.left, g.bottom, g.right, 1, 0, c.A_WHELP, title, footer,
-           c.A_WHELP, -1, c.A_SHADOW, kit.cellbuf);
+  mywindow(kit.screen, kit.frames,
+           {.rect = {g.top, g.left, g.bottom, g.right}, .style = 1, .attr = c.A_WHELP, .title = kHelpTitle,
+            .footer = kHelpCredit, .title_attr = c.A_WHELP, .shadow = -1, .shadow_attr = c.A_SHADOW},
+           kit.cellbuf);
   for (int k = 1; k <= config.helpn && k <= Config::kHelpLines; ++k)
     vprint(kit.screen, config.helptab[static_cast<std::size_t>(k)], g.top + k, g.left + 1, c.A_THELP);
 

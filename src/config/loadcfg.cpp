@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "config/number.h"
+#include "text/number.h"
 #include "config/text_file.h"
-#include "query/text_utils.h"
+#include "text/text_utils.h"
 
 namespace zem {
 

@@ -11,10 +11,9 @@
 #include <utility>
 #include <vector>
 
-namespace zem {
+#include "platform/scan_codes.h"
 
-// The extended key of a scan code.
-inline std::string ext_key(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+namespace zem {
 
 class KeyDecoder {
  public:

@@ -21,6 +21,7 @@
 
 #include "platform/cp437.h"
 #include "platform/glyphs.h"
+#include "platform/scan_codes.h"
 #include "platform/terminfo.h"
 
 namespace zem {
@@ -43,15 +44,18 @@ constexpr int kStyleUnderline = 3;
 // terminals that send something unusual.
 struct KeyCap {
   const char* name;
-  int scan;  // 0: an ordinary key, see `key`
+  int code;  // scan code; 0: an ordinary key, see `key`
   char key;
 };
 constexpr std::array<KeyCap, 23> kKeyCaps = {{
-    {"kf1", 59, 0},  {"kf2", 60, 0},  {"kf3", 61, 0},  {"kf4", 62, 0},  {"kf5", 63, 0},
-    {"kf6", 64, 0},  {"kf7", 65, 0},  {"kf8", 66, 0},  {"kf9", 67, 0},  {"kf10", 68, 0},
-    {"kf11", 133, 0}, {"kf12", 134, 0}, {"khome", 71, 0}, {"kend", 79, 0}, {"kpp", 73, 0},
-    {"knp", 81, 0},  {"kich1", 82, 0}, {"kdch1", 83, 0}, {"kcuu1", 72, 0}, {"kcud1", 80, 0},
-    {"kcub1", 75, 0}, {"kcuf1", 77, 0}, {"kcbt", 15, 0},
+    {"kf1", scan::kF1, 0},   {"kf2", scan::kF2, 0},     {"kf3", scan::kF3, 0},
+    {"kf4", scan::kF4, 0},   {"kf5", scan::kF5, 0},     {"kf6", scan::kF6, 0},
+    {"kf7", scan::kF7, 0},   {"kf8", scan::kF8, 0},     {"kf9", scan::kF9, 0},
+    {"kf10", scan::kF10, 0}, {"kf11", scan::kF11, 0},   {"kf12", scan::kF12, 0},
+    {"khome", scan::kHome, 0}, {"kend", scan::kEnd, 0}, {"kpp", scan::kPgUp, 0},
+    {"knp", scan::kPgDn, 0}, {"kich1", scan::kIns, 0},  {"kdch1", scan::kDel, 0},
+    {"kcuu1", scan::kUp, 0}, {"kcud1", scan::kDown, 0}, {"kcub1", scan::kLeft, 0},
+    {"kcuf1", scan::kRight, 0}, {"kcbt", scan::kShiftTab, 0},
 }};
 
 const char* string_cap(const char* name) {
@@ -146,7 +150,7 @@ void Terminal::start() {
       }
     }
     for (const KeyCap& k : kKeyCaps)
-      if (const char* s = string_cap(k.name); s && s[0] == '\x1b') decoder_.add_sequence(s, ext_key(k.scan));
+      if (const char* s = string_cap(k.name); s && s[0] == '\x1b') decoder_.add_sequence(s, ext_key(k.code));
     style_set_ = cap("Ss");
     restore_.fd = setup_.out_fd;
     restore_.leave = cap("sgr0") + cap("Se") + cap("cnorm") + cap("rmcup");

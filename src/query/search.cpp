@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/rounding.h"
+#include "text/rounding.h"
 
 namespace zem {
 

@@ -1,7 +1,7 @@
 // Normalisation and the word filter; see word_filter.h.
 #include "query/word_filter.h"
 
-#include "query/text_utils.h"
+#include "text/text_utils.h"
 
 namespace zem {
 

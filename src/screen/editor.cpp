@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/scan_codes.h"
 #include "screen/services.h"
 #include "screen/window.h"
 
@@ -16,13 +17,6 @@ constexpr char kEsc = 27;
 constexpr char kEnter = 13;
 constexpr char kBackspace = 8;
 constexpr char kMaskChar = '!';
-
-constexpr int kScanHome = 71;
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
-constexpr int kScanEnd = 79;
-constexpr int kScanIns = 82;
-constexpr int kScanDel = 83;
 
 // Cursor shapes as start and end scan lines.
 constexpr int kShapeTop = 7;
@@ -72,8 +66,8 @@ class Field {
       s.cursor_visible = index_ <= width_;
       const std::string key = getkey(platform_, s);
       if (key.size() == 2 && key[0] == '\0') {
-        const int scan = static_cast<std::uint8_t>(key[1]);
-        if (!extended(scan)) return scan;
+        const int code = static_cast<std::uint8_t>(key[1]);
+        if (!extended(code)) return code;
       } else if (key[0] == kEsc) {
         return kEditEsc;
       } else if (key[0] == kEnter) {
@@ -118,25 +112,25 @@ class Field {
   }
 
   // False when the key is not one the editor uses.
-  bool extended(int scan) {
-    switch (scan) {
-      case kScanRight:
+  bool extended(int code) {
+    switch (code) {
+      case scan::kRight:
         index_ = std::min(index_ + 1, len_ + 1);
         break;
-      case kScanLeft:
+      case scan::kLeft:
         index_ = std::max(index_ - 1, 1);
         break;
-      case kScanEnd:
+      case scan::kEnd:
         index_ = len_ + 1;
         insert_ = false;
         break;
-      case kScanHome:
+      case scan::kHome:
         index_ = 1;
         break;
-      case kScanIns:
+      case scan::kIns:
         insert_ = !insert_;
         return true;  // no redraw
-      case kScanDel:
+      case scan::kDel:
         if (index_ > len_) return true;
         buf_.erase(static_cast<std::size_t>(index_ - 1), 1);
         buf_.push_back(static_cast<char>(fill_));
@@ -177,23 +171,23 @@ std::string trim_spaces(const std::string& t) {
 
 }  // namespace
 
-void myedit(Platform& platform, ScreenKit& kit, int row, int col, int fg, int bg, std::string& text,
-            int& maxlen, int& fill, int& keycode) {
+EditResult myedit(Platform& platform, ScreenKit& kit, int row, int col, int fg, int bg, std::string text,
+                  int maxlen, int fill, int keycode) {
   if (keycode == kEditMasked) kit.masked = true;
-  keycode = kEditEnter;
   if (fill < 1 || fill > 255) fill = ' ';
   const int width = std::max(maxlen, 0);
   if (static_cast<int>(text.size()) > width) text.resize(static_cast<std::size_t>(width));
 
   Field field(platform, kit, row, col, width, fill, static_cast<std::uint8_t>(myattr(fg, bg) & 0xFF));
   field.start(text);
-  keycode = field.run();
-
-  text = trim_spaces(field.text());
-  maxlen = field.length();
+  EditResult result;
+  result.code = field.run();
+  result.text = trim_spaces(field.text());
+  result.length = field.length();
   kit.screen.cursor_visible = true;
   kit.screen.cursor_start = kShapeTop;
   kit.screen.cursor_end = kShapeDone;
+  return result;
 }
 
 }  // namespace zem

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 #include "screen/screen_kit.h"
 
 namespace zem {
@@ -16,13 +17,18 @@ inline constexpr int kEditEsc = -1;
 inline constexpr int kEditEnter = 0;
 // An edit entered with this code switches masked display on for the run
 // (it is the scan code of Ctrl+F6, with which a previous edit ended).
-inline constexpr int kEditMasked = 99;
+inline constexpr int kEditMasked = scan::kCtrlF6;
+
+struct EditResult {
+  std::string text;       // the edited text without leading and trailing spaces
+  int length = 0;         // its length before trimming
+  int code = kEditEnter;  // kEditEsc, kEditEnter or the ending scan code
+};
 
 // Edits `text` in the field at (row, col) of `maxlen` characters, drawn in
-// myattr(fg, bg). On return: text is the edited text without leading and
-// trailing spaces, maxlen its length before trimming, fill 32 when it was
-// outside 1..255, keycode -1 (Esc), 0 (Enter) or the ending scan code.
-void myedit(Platform& platform, ScreenKit& kit, int row, int col, int fg, int bg, std::string& text,
-            int& maxlen, int& fill, int& keycode);
+// myattr(fg, bg), the rest of the field shown as `fill` (a blank when it is
+// outside 1..255). `keycode` is the code the previous edit ended with.
+EditResult myedit(Platform& platform, ScreenKit& kit, int row, int col, int fg, int bg, std::string text,
+                  int maxlen, int fill, int keycode);
 
 }  // namespace zem

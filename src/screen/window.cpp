@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "screen/rounding.h"
+#include "text/rounding.h"
 #include "screen/video.h"
 
 namespace zem {
@@ -38,15 +38,12 @@ void set_frames(FrameSet& f, int style) {
 
 // Start column of a centred text, or 0 when it cannot be placed: before
 // column 1, or so long that its caps would cover the border's corners.
-int place(std::string& text, int left, int right) {
+int place(const std::string& text, int left, int right) {
   if (text.empty()) return 0;
   const int width = right - left + 1;
   const auto len = static_cast<int>(text.size());
   const auto start = static_cast<int>(round_half_even(left + width / 2.0 - len / 2.0));
-  if (start < 1 || start <= left || start + len + 4 > right) {
-    text.clear();
-    return 0;
-  }
+  if (start < 1 || start <= left || start + len + 4 > right) return 0;
   return start;
 }
 
@@ -55,7 +52,7 @@ std::string repeat(std::uint8_t ch, int n) { return n > 0 ? std::string(static_c
 void border(TextScreen& screen, int row, int left, int right, std::uint8_t corner_l,
             std::uint8_t line, std::uint8_t corner_r, const FrameSet& f, const std::string& text,
             int start, int attr, int text_attr) {
-  if (text.empty()) {
+  if (start == 0) {
     vprint(screen, std::string(1, static_cast<char>(corner_l)) + repeat(line, right - left - 1) +
                        static_cast<char>(corner_r), row, left, attr);
     return;
@@ -74,33 +71,34 @@ std::int16_t myattr(int fg, int bg) {
   return static_cast<std::int16_t>(bg * 16 + (fg & 15) + (fg & 16) * 8);
 }
 
-void mywindow(TextScreen& screen, FrameSet& frames, int top, int left, int bottom, int right,
-              int style, int fill, int attr, std::string& title, std::string& footer,
-              int title_attr, int shadow, int shadow_attr, std::span<Cell> work) {
+WindowFit mywindow(TextScreen& screen, FrameSet& frames, const WindowSpec& w, std::span<Cell> work) {
+  const auto [top, left, bottom, right] = w.rect;
+  const int style = w.style, attr = w.attr;
   if (style >= 1 && style <= 7) set_frames(frames, style);
-  const int start = place(title, left, right);
-  const int fstart = place(footer, left, right);
+  const int start = place(w.title, left, right);
+  const int fstart = place(w.footer, left, right);
+  const WindowFit fit{w.title.empty() || start != 0, w.footer.empty() || fstart != 0};
 
   const int n = (right - left + 1) * (bottom - top + 1);
-  if (n <= 0 || static_cast<std::size_t>(n) >= work.size()) return;
+  if (n <= 0 || static_cast<std::size_t>(n) >= work.size()) return fit;
 
-  if (shadow != 0) {
+  if (w.shadow != 0) {
     vsave(screen, top + 1, left - 2, bottom + 1, right - 2, work, 1);
     for (int i = 1; i <= n; ++i) {
       Cell& c = work[static_cast<std::size_t>(i)];
-      c = make_cell(cell_char(c), static_cast<std::uint8_t>(shadow_attr & 0xFF));
+      c = make_cell(cell_char(c), static_cast<std::uint8_t>(w.shadow_attr & 0xFF));
     }
     vrestore(screen, top + 1, left - 2, bottom + 1, right - 2, work, 1);
   }
 
-  cellfill(work, 1, static_cast<Cell>((fill & 255) + attr * 256), n);
+  cellfill(work, 1, static_cast<Cell>((w.fill & 255) + attr * 256), n);
   vrestore(screen, top, left, bottom, right, work, 1);
-  if (style <= 0) return;
+  if (style <= 0) return fit;
 
-  border(screen, top, left, right, frames.top_left, frames.top, frames.top_right, frames, title,
-         start, attr, title_attr);
+  border(screen, top, left, right, frames.top_left, frames.top, frames.top_right, frames, w.title,
+         start, attr, w.title_attr);
   border(screen, bottom, left, right, frames.bottom_left, frames.bottom, frames.bottom_right, frames,
-         footer, fstart, attr, title_attr);
+         w.footer, fstart, attr, w.title_attr);
   if (style < kNoSideStyle) {
     const std::string side(1, static_cast<char>(frames.side));
     for (int r = top + 1; r <= bottom - 1; ++r) {
@@ -108,6 +106,7 @@ void mywindow(TextScreen& screen, FrameSet& frames, int top, int left, int botto
       vprint(screen, side, r, right, attr);
     }
   }
+  return fit;
 }
 
 }  // namespace zem

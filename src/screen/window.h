@@ -20,11 +20,37 @@ struct FrameSet {
   std::uint8_t top = 0, bottom = 0, side = 0, cap_left = 0, cap_right = 0;
 };
 
-// Draws a window over rows top..bottom and columns left..right. A title or
-// footer that cannot be placed inside its border is left out and its text
-// emptied. `work` is the shared cell array; elements 1..N are overwritten.
-void mywindow(TextScreen& screen, FrameSet& frames, int top, int left, int bottom, int right,
-              int style, int fill, int attr, std::string& title, std::string& footer,
-              int title_attr, int shadow, int shadow_attr, std::span<Cell> work);
+// Rows top..bottom and columns left..right of the 80x25 screen, from 1.
+struct Rect {
+  int top = 1, left = 1, bottom = 25, right = 80;
+};
+
+// What one window looks like: its place, frame style (1..7; 0 or below: no
+// frame, only the fill; a style keeps the frame set of the previous call),
+// the fill character and attribute, the title in the top border and the
+// footer in the bottom one, and a shadow (non-zero: two columns left, one row
+// down) in its own attribute.
+struct WindowSpec {
+  Rect rect;
+  int style = 1;
+  int fill = 0;
+  int attr = 0;
+  std::string title;
+  std::string footer;
+  int title_attr = 0;
+  int shadow = 0;
+  int shadow_attr = 0;
+};
+
+// Whether the title and the footer fitted inside their borders; one that
+// does not is left out.
+struct WindowFit {
+  bool title = true;
+  bool footer = true;
+};
+
+// Draws a window. `work` is the shared cell array; elements 1..N are
+// overwritten.
+WindowFit mywindow(TextScreen& screen, FrameSet& frames, const WindowSpec& w, std::span<Cell> work);
 
 }  // namespace zem

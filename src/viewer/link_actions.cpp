@@ -5,7 +5,7 @@
 
 #include "query/permute.h"
 #include "query/search.h"
-#include "query/text_utils.h"
+#include "text/text_utils.h"
 #include "screen/services.h"
 #include "screen/video.h"
 #include "viewer/page.h"
@@ -15,7 +15,7 @@ namespace zem {
 
 namespace {
 
-void lookup(App& app, const std::string& target) {
+void lookup(Session& app, const std::string& target) {
   ViewState& v = app.view;
   app.history.at(v.level).savedtop = v.topline;
   SearchState& search = app.search;
@@ -42,7 +42,7 @@ LinkKind linkkind(const std::string& target) {
   return LinkKind::kPhrase;
 }
 
-void follow(App& app) {
+void follow(Session& app) {
   const int sellink = app.history.at(app.view.level).sellink;
   if (sellink < 1 || sellink > LinkTab::kCapacity) return;
   const std::string target = upcase(app.links.at(sellink).ltarget);
@@ -55,7 +55,7 @@ void follow(App& app) {
   viewkeys(app);
 }
 
-void linkrun(App& app, const std::string& target) {
+void linkrun(Session& app, const std::string& target) {
   TextScreen& screen = app.kit.screen;
   const Settings& s = app.config.settings;
   pushscr(app.kit.stack, screen, app.platform.speaker, s.SOUND);

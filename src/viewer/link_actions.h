@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "query/app.h"
+#include "viewer/session.h"
 
 namespace zem {
 
@@ -13,9 +13,9 @@ enum class LinkKind { kImage, kProgram, kPhrase };
 // The kind of an upper-cased target: a screen image wins over a program.
 LinkKind linkkind(const std::string& target);
 // Follows the selected link of the current level.
-void follow(App& app);
+void follow(Session& app);
 // Runs the program or shows the image the target names, then puts the
 // viewer's screen back.
-void linkrun(App& app, const std::string& target);
+void linkrun(Session& app, const std::string& target);
 
 }  // namespace zem

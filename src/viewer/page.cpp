@@ -4,7 +4,7 @@
 #include "viewer/page.h"
 
 
-#include "query/text_utils.h"
+#include "text/text_utils.h"
 #include "screen/video.h"
 #include "screen/window.h"
 
@@ -20,11 +20,11 @@ constexpr std::uint8_t kMarkDown = 25;   // ↓
 constexpr std::uint8_t kBorder = 179;    // │, the window's side
 constexpr int kTopicStyle = 3;
 
-const TopicRef& current_topic(const App& app) { return app.history.at(app.view.level).topic; }
+const TopicRef& current_topic(const Session& app) { return app.history.at(app.view.level).topic; }
 
 // Finds the links of page line n, adds them to the table and blanks their
 // bars. Returns false once the table is full: what follows stays plain text.
-bool scanline(App& app, std::string& line, int n) {
+bool scanline(Session& app, std::string& line, int n) {
   std::size_t p = 0;
   for (;;) {
     const auto a = line.find(kBar, p);
@@ -61,18 +61,19 @@ std::string topicline(const Database& db, std::int64_t record) {
   return base->read(record);
 }
 
-void drawtopic(App& app, const std::string& keytext) {
+void drawtopic(Session& app, const std::string& keytext) {
   const ColorSet& c = app.config.colors;
-  std::string title = app.config.msg(5) + " " + keytext;
-  std::string footer = app.config.msg(10) + " " + std::to_string(app.view.level);
-  mywindow(app.kit.screen, app.kit.frames, 1, 1, 22, 80, kTopicStyle, 0, c.A_MAIN, title, footer,
-           c.A_MAIN, 0, 0, app.kit.cellbuf);
+  mywindow(app.kit.screen, app.kit.frames,
+           {.rect = {1, 1, 22, 80}, .style = kTopicStyle, .attr = c.A_MAIN,
+            .title = app.config.msg(5) + " " + keytext,
+            .footer = app.config.msg(10) + " " + std::to_string(app.view.level), .title_attr = c.A_MAIN},
+           app.kit.cellbuf);
   desktags(app);
   showpage(app, true);
   if (current_topic(app).line_count != app.view.pagelen) scrollmk(app);
 }
 
-void showpage(App& app, bool draw) {
+void showpage(Session& app, bool draw) {
   ViewState& v = app.view;
   v.linkcnt = 0;
   bool scanning = true;
@@ -94,13 +95,13 @@ void showpage(App& app, bool draw) {
   }
 }
 
-void drawlink(App& app, int n, int attr) {
+void drawlink(Session& app, int n, int attr) {
   if (n < 1 || n > app.view.linkcnt) return;
   const Link& link = app.links.at(n);
   vprint(app.kit.screen, link.ltext, link.lrow + 1, link.lcol + 1, attr);
 }
 
-void desktags(App& app) {
+void desktags(Session& app) {
   const ColorSet& c = app.config.colors;
   const std::string& left = app.config.msg(11);
   const std::string& right = app.config.msg(12);
@@ -111,7 +112,7 @@ void desktags(App& app) {
   vprint(app.kit.screen, right, 23, 80 - len, c.A_HINT);
 }
 
-void scrollmk(App& app) {
+void scrollmk(Session& app) {
   const ColorSet& c = app.config.colors;
   const TopicRef& t = current_topic(app);
   const std::int64_t top = app.view.topline;

@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <string>
 
-#include "query/app.h"
+#include "viewer/session.h"
 
 namespace zem {
 
-void drawtopic(App& app, const std::string& keytext);
+void drawtopic(Session& app, const std::string& keytext);
 // Reads the page, rebuilds the link table and, when drawing, shows it.
-void showpage(App& app, bool draw);
-void desktags(App& app);
-void scrollmk(App& app);
+void showpage(Session& app, bool draw);
+void desktags(Session& app);
+void scrollmk(Session& app);
 
 // Writes link n of the table in its place with the given attribute.
-void drawlink(App& app, int n, int attr);
+void drawlink(Session& app, int n, int attr);
 // Record r of the topic base (78 characters); blanks where the file has none.
 std::string topicline(const Database& db, std::int64_t record);
 

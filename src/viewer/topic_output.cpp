@@ -2,7 +2,7 @@
 // notices save the screen and put it back.
 #include "viewer/topic_output.h"
 
-#include "screen/rounding.h"
+#include "text/rounding.h"
 #include "screen/services.h"
 #include "screen/video.h"
 #include "screen/window.h"
@@ -23,26 +23,27 @@ constexpr int kAttempts = 10;
 constexpr int kSavedTicks = 75;
 
 // The notice window over rows 11..13 with one text centred on row 12. A
-// text wider than the window is cut, and stays cut where it is kept.
-void notice(App& app, std::string title, std::string& text) {
+// text wider than the window is cut.
+void notice(Session& app, std::string title, std::string text) {
   const ColorSet& c = app.config.colors;
-  std::string footer;
-  mywindow(app.kit.screen, app.kit.frames, 11, 5, 13, 75, kNoticeStyle, 0, c.A_DESK, title, footer,
-           c.A_HINT, 1, c.A_SHADOW, app.kit.cellbuf);
+  mywindow(app.kit.screen, app.kit.frames,
+           {.rect = {11, 5, 13, 75}, .style = kNoticeStyle, .attr = c.A_DESK, .title = std::move(title),
+            .title_attr = c.A_HINT, .shadow = 1, .shadow_attr = c.A_SHADOW},
+           app.kit.cellbuf);
   if (text.size() > kNoticeWidth) text.resize(kNoticeWidth);
   const auto col = round_half_even(40.0 - static_cast<double>(text.size()) / 2.0);
   vprint(app.kit.screen, text, kNoticeRow, static_cast<int>(col), c.A_DESKBL);
 }
 
 // Shows what went wrong in the notice long enough to be read.
-void failure(App& app, std::string title, std::string reason) {
-  notice(app, std::move(title), reason);
+void failure(Session& app, std::string title, std::string reason) {
+  notice(app, std::move(title), std::move(reason));
   tickwait(app.platform, app.kit.screen, kSavedTicks);
 }
 
 }  // namespace
 
-std::string topictext(const App& app) {
+std::string topictext(const Session& app) {
   const TopicRef& t = app.history.at(app.view.level).topic;
   std::string out;
   for (std::int64_t r = t.first_line; r < static_cast<std::int64_t>(t.first_line) + t.line_count; ++r) {
@@ -55,7 +56,7 @@ std::string topictext(const App& app) {
   return out;
 }
 
-void printtop(App& app) {
+void printtop(Session& app) {
   if (prnstat(app.platform.printer) != 0 && !prnwait(app)) return;
   std::string job = topictext(app);
   job += kFormFeed;
@@ -69,11 +70,11 @@ void printtop(App& app) {
   popscr(app.kit.stack, app.kit.screen, app.platform.speaker, sound);
 }
 
-bool prnwait(App& app) {
+bool prnwait(Session& app) {
   Platform& p = app.platform;
   const int sound = app.config.settings.SOUND;
   pushscr(app.kit.stack, app.kit.screen, p.speaker, sound);
-  notice(app, app.config.msg(13), app.config.msgtab[14]);
+  notice(app, app.config.msg(13), app.config.msg(14));
   bool ready = false;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     playtune(p, app.kit.screen, kPrinterTune);
@@ -88,11 +89,11 @@ bool prnwait(App& app) {
   return ready;
 }
 
-void savetop(App& app) {
+void savetop(Session& app) {
   Platform& p = app.platform;
   const int sound = app.config.settings.SOUND;
   pushscr(app.kit.stack, app.kit.screen, p.speaker, sound);
-  notice(app, {}, app.config.msgtab[9]);
+  notice(app, {}, app.config.msg(9));
   // Written beside the old file and renamed over it: a failed save keeps it.
   const std::string why = p.files.write_atomic(kOutputFile, topictext(app));
   if (why.empty())

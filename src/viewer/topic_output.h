@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "query/app.h"
+#include "viewer/session.h"
 
 namespace zem {
 
 inline constexpr const char* kOutputFile = "ZEM.OUT";
 
 // The lines of the current level's topic as written out (without the form feed).
-std::string topictext(const App& app);
-void printtop(App& app);
+std::string topictext(const Session& app);
+void printtop(Session& app);
 // The printer notice with its retries: true when the printer became ready,
 // false when the user or the tenth attempt gave up.
-bool prnwait(App& app);
-void savetop(App& app);
+bool prnwait(Session& app);
+void savetop(Session& app);
 
 }  // namespace zem

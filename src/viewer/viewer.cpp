@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "config/help_window.h"
+#include "platform/scan_codes.h"
 #include "screen/services.h"
 #include "viewer/link_actions.h"
 #include "viewer/page.h"
@@ -16,11 +17,6 @@ namespace zem {
 
 namespace {
 
-namespace scan {
-constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-              kPgDn = 81, kAltP = 25, kF3 = 61, kAltF = 33, kF4 = 62;
-}  // namespace scan
-
 constexpr char kEnter = 13;
 constexpr char kEsc = 27;
 
@@ -29,7 +25,7 @@ std::int16_t pagelen_of(const TopicRef& t) {
 }
 
 // Moves the page to record `top` with the selection back on the first link.
-void movepage(App& app, std::int64_t top) {
+void movepage(Session& app, std::int64_t top) {
   if (top < std::numeric_limits<std::int32_t>::min() || top > std::numeric_limits<std::int32_t>::max())
     return;
   app.view.topline = static_cast<std::int32_t>(top);
@@ -38,7 +34,7 @@ void movepage(App& app, std::int64_t top) {
   showpage(app, true);
 }
 
-void moveselection(App& app, int step) {
+void moveselection(Session& app, int step) {
   std::int16_t& sellink = app.history.at(app.view.level).sellink;
   const int next = sellink + step;
   if (app.view.linkcnt <= 0 || next < 1 || next > app.view.linkcnt) return;
@@ -47,7 +43,7 @@ void moveselection(App& app, int step) {
   drawlink(app, sellink, app.config.colors.A_KEYH);
 }
 
-void extendedkey(App& app, int s) {
+void extendedkey(Session& app, int s) {
   const TopicRef& topic = app.history.at(app.view.level).topic;
   const std::int64_t f = topic.first_line;
   const std::int64_t end = f + topic.line_count;  // one past the last line
@@ -97,7 +93,7 @@ void extendedkey(App& app, int s) {
 
 }  // namespace
 
-void opentopic(App& app, TopicRef topic, const std::string& keytext) {
+void opentopic(Session& app, TopicRef topic, const std::string& keytext) {
   if (app.view.level >= History::kMaxLevel) return;
   // A negative line count is taken as an empty topic everywhere.
   topic.line_count = std::max<std::int16_t>(topic.line_count, 0);
@@ -110,7 +106,7 @@ void opentopic(App& app, TopicRef topic, const std::string& keytext) {
   viewkeys(app);
 }
 
-void viewkeys(App& app) {
+void viewkeys(Session& app) {
   for (;;) {
     const std::string key = getkey(app.platform, app.kit.screen);
     if (key.size() == 1) {
@@ -131,7 +127,7 @@ void viewkeys(App& app) {
   }
 }
 
-bool viewturn(App& app) {
+bool viewturn(Session& app) {
   ViewState& v = app.view;
   if (v.followrq) {
     v.followrq = false;
@@ -161,7 +157,7 @@ bool viewturn(App& app) {
   return false;
 }
 
-void viewclear(App& app) {
+void viewclear(Session& app) {
   app.view.level = 0;
   app.search.found = 0;
   app.view.followrq = false;

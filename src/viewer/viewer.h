@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "query/app.h"
+#include "viewer/session.h"
 
 namespace zem {
 
 // A phrase was found: the topic becomes the next level and the key loop
 // runs until the user follows a link or presses Esc.
-void opentopic(App& app, TopicRef topic, const std::string& keytext);
-void viewkeys(App& app);
+void opentopic(Session& app, TopicRef topic, const std::string& keytext);
+void viewkeys(Session& app);
 // Serves a pending request; false when a new query is due.
-bool viewturn(App& app);
-void viewclear(App& app);
+bool viewturn(Session& app);
+void viewclear(Session& app);
 
 }  // namespace zem

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/scan_codes.h"
 #include "pty_screen.h"
 
 namespace zem::e2e {
@@ -25,6 +26,17 @@ SpawnOptions probe(std::vector<std::string> args = {}, std::string term = "xterm
 }
 
 std::string key_line(int n, const std::string& hex) { return "Key #" + std::to_string(n) + ": " + hex; }
+
+// The probe's spelling of a key text: its bytes in hexadecimal ("00 3B").
+std::string key_hex(const std::string& key) {
+  std::string out;
+  char b[4];
+  for (unsigned char c : key) {
+    std::snprintf(b, sizeof b, "%02X", c);
+    out += (out.empty() ? "" : " ") + std::string(b);
+  }
+  return out;
+}
 
 // The state letter of a process (R, S, T for stopped, ...).
 char process_state(pid_t pid) {
@@ -85,29 +97,31 @@ TEST(Terminal, AllGlyphsOfTheCodePage) {
 }
 
 TEST(Terminal, KeysArriveAsDosKeyTexts) {
+  using namespace scan;
+  const auto x = [](int code) { return ext_key(code); };
   const struct {
     const char* name;
     std::string bytes;
-    const char* hex;
+    std::string key;
   } keys[] = {
-      {"F1", "\x1bOP", "00 3B"},          {"F2", "\x1b[12~", "00 3C"},     {"F3", "\x1bOR", "00 3D"},
-      {"F4", "\x1bOS", "00 3E"},          {"F5", "\x1b[15~", "00 3F"},     {"F6", "\x1b[17~", "00 40"},
-      {"F7", "\x1b[18~", "00 41"},        {"F8", "\x1b[19~", "00 42"},     {"F9", "\x1b[20~", "00 43"},
-      {"F10", "\x1b[21~", "00 44"},       {"F11", "\x1b[23~", "00 85"},    {"F12", "\x1b[24~", "00 86"},
-      {"Up", "\x1b[A", "00 48"},          {"Down", "\x1bOB", "00 50"},     {"Right", "\x1b[C", "00 4D"},
-      {"Left", "\x1bOD", "00 4B"},        {"Home", "\x1b[H", "00 47"},     {"Home 1~", "\x1b[1~", "00 47"},
-      {"End", "\x1b[F", "00 4F"},         {"End 4~", "\x1b[4~", "00 4F"},  {"PgUp", "\x1b[5~", "00 49"},
-      {"PgDn", "\x1b[6~", "00 51"},       {"Ins", "\x1b[2~", "00 52"},     {"Del", "\x1b[3~", "00 53"},
-      {"Alt+H", "\x1bh", "00 23"},        {"Ctrl+F6", "\x1b[17;5~", "00 63"},
-      {"Enter", "\r", "0D"},              {"Backspace", "\x7f", "08"},     {"e acute", "\xc3\xa9", "82"},
-      {"Linux F1", "\x1b[[A", "00 3B"},
+      {"F1", "\x1bOP", x(kF1)},         {"F2", "\x1b[12~", x(kF2)},     {"F3", "\x1bOR", x(kF3)},
+      {"F4", "\x1bOS", x(kF4)},         {"F5", "\x1b[15~", x(kF5)},     {"F6", "\x1b[17~", x(kF6)},
+      {"F7", "\x1b[18~", x(kF7)},       {"F8", "\x1b[19~", x(kF8)},     {"F9", "\x1b[20~", x(kF9)},
+      {"F10", "\x1b[21~", x(kF10)},     {"F11", "\x1b[23~", x(kF11)},   {"F12", "\x1b[24~", x(kF12)},
+      {"Up", "\x1b[A", x(kUp)},         {"Down", "\x1bOB", x(kDown)},   {"Right", "\x1b[C", x(kRight)},
+      {"Left", "\x1bOD", x(kLeft)},     {"Home", "\x1b[H", x(kHome)},   {"Home 1~", "\x1b[1~", x(kHome)},
+      {"End", "\x1b[F", x(kEnd)},       {"End 4~", "\x1b[4~", x(kEnd)}, {"PgUp", "\x1b[5~", x(kPgUp)},
+      {"PgDn", "\x1b[6~", x(kPgDn)},    {"Ins", "\x1b[2~", x(kIns)},    {"Del", "\x1b[3~", x(kDel)},
+      {"Alt+H", "\x1bh", x(kAltH)},     {"Ctrl+F6", "\x1b[17;5~", x(kCtrlF6)},
+      {"Enter", "\r", "\r"},             {"Backspace", "\x7f", "\x08"},   {"e acute", "\xc3\xa9", "\x82"},
+      {"Linux F1", "\x1b[[A", x(kF1)},
   };
   PtyScreen t(probe());
   ASSERT_TRUE(t.wait_text("Keys:"));
   int n = 0;
   for (const auto& k : keys) {
     t.send(k.bytes);
-    EXPECT_TRUE(t.wait_text(key_line(++n, k.hex))) << k.name << "\n" << t.row_text(21);
+    EXPECT_TRUE(t.wait_text(key_line(++n, key_hex(k.key)))) << k.name << "\n" << t.row_text(21);
   }
   // A lone Esc is decided without another key.
   t.send("\x1b");
@@ -221,7 +235,7 @@ TEST(Terminal, ChildProgramGetsTheTerminalAndGivesItBackInOrder) {
   // the terminal back.
   t.send("\x1b[A");
   EXPECT_EQ(t.settle([&](Expected& e) {
-    e.contains(t.row_text(21), key_line(2, "00 48"), "key row");
+    e.contains(t.row_text(21), key_line(2, key_hex(ext_key(scan::kUp))), "key row");
     e.equal(t.altscreen(), true, "alternate screen");
     e.contains(t.row_text(1), "zem terminal probe", "title");
     e.lacks(t.screen_text(), "child-ran", "screen");

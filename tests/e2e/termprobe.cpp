@@ -24,9 +24,10 @@ constexpr int kKeyRow = 21;
 
 void window(ScreenKit& kit, int top, int left, int bottom, int right, int style, std::string title,
             int shadow = 0) {
-  std::string footer;
-  mywindow(kit.screen, kit.frames, top, left, bottom, right, style, 0, myattr(15, 1), title, footer,
-           myattr(14, 1), shadow, myattr(8, 0), kit.cellbuf);
+  mywindow(kit.screen, kit.frames,
+           {.rect = {top, left, bottom, right}, .style = style, .attr = myattr(15, 1), .title = std::move(title),
+            .title_attr = myattr(14, 1), .shadow = shadow, .shadow_attr = myattr(8, 0)},
+           kit.cellbuf);
 }
 
 void draw(ScreenKit& kit) {
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
   Platform& p = machine->platform();
   auto kit = std::make_unique<ScreenKit>();
   if (fatal) {
-    std::string title = "Fatal", footer;
-    mywindow(kit->screen, kit->frames, 1, 1, 3, 80, 1, 0, myattr(15, 1), title, footer, myattr(14, 1), 0, 0,
+    mywindow(kit->screen, kit->frames,
+             {.rect = {1, 1, 3, 80}, .style = 1, .attr = myattr(15, 1), .title = "Fatal", .title_attr = myattr(14, 1)},
              kit->cellbuf);
     vprint(kit->screen, "Something went wrong", 2, 3, myattr(15, 1));
     kit->screen.set_cursor(5, 1);

@@ -8,10 +8,10 @@
 
 #include "diagnostic.h"
 #include "links.h"
-#include "query/openbase.h"
+#include "query/default_phrase.h"
 #include "query/permute.h"
 #include "query/search.h"
-#include "screen/rounding.h"
+#include "text/rounding.h"
 
 namespace zemc {
 

@@ -2,7 +2,7 @@
 #include "database_files.h"
 
 #include "platform/dos_files.h"
-#include "query/text_utils.h"
+#include "text/text_utils.h"
 
 namespace zemc {
 

@@ -13,8 +13,8 @@
 
 #include "compiler.h"
 #include "platform/cp437.h"
-#include "query/openbase.h"
-#include "query/text_utils.h"
+#include "query/default_phrase.h"
+#include "text/text_utils.h"
 #include "scratch_dir.h"
 #include "source.h"
 

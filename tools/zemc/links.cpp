@@ -1,7 +1,7 @@
 // Link scanning; see links.h.
 #include "links.h"
 
-#include "query/text_utils.h"
+#include "text/text_utils.h"
 
 namespace zemc {
 

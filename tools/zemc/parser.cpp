@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "query/text_utils.h"
+#include "text/text_utils.h"
 #include "source.h"
 #include "utf8_line.h"
 

@@ -2,7 +2,7 @@
 // exit with its farewell window.
 #pragma once
 
-#include "query/app.h"
+#include "app/app.h"
 
 namespace zem {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "query/app.h"
+#include "app/app.h"
 
 namespace zem {
 

@@ -1,7 +1,7 @@
 // Setting values as numbers; see number.h. The digits are followed exactly
 // (integer part modulo 2^16, the fraction only as far as rounding needs it),
 // so a value of any length neither overflows nor loses its rounding.
-#include "config/number.h"
+#include "text/number.h"
 
 namespace zem {
 

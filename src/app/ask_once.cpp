@@ -2,15 +2,15 @@
 // taken as the prompt would have returned it: UTF-8 turned into code page
 // 437 (characters it lacks are dropped, as at the keyboard), cut to the
 // field's 78 characters and trimmed of spaces.
-#include "query/ask_once.h"
+#include "app/ask_once.h"
 
 #include <ostream>
 
 #include "platform/cp437.h"
 #include "platform/headless.h"
-#include "query/maincycle.h"
+#include "app/maincycle.h"
 #include "query/phrase_search.h"
-#include "query/startup.h"
+#include "app/startup.h"
 #include "query/word_filter.h"
 
 namespace zem {

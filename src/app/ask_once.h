@@ -8,7 +8,7 @@
 #include <iosfwd>
 #include <string_view>
 
-#include "query/app.h"
+#include "app/app.h"
 
 namespace zem {
 

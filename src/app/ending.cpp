@@ -1,7 +1,7 @@
 // The two ways out; see ending.h.
-#include "query/ending.h"
+#include "app/ending.h"
 
-#include "screen/rounding.h"
+#include "text/rounding.h"
 #include "screen/screen_stack.h"
 #include "screen/services.h"
 #include "screen/video.h"
@@ -32,8 +32,8 @@ void fatalend(App& app) {
   TextScreen& s = app.kit.screen;
   clear(s);
   const int attr = myattr(15, 5);
-  std::string title, footer;
-  mywindow(s, app.kit.frames, 1, 1, 3, 80, 3, 0, attr, title, footer, attr, 0, 0, app.kit.cellbuf);
+  mywindow(s, app.kit.frames, {.rect = {1, 1, 3, 80}, .style = 3, .attr = attr, .title_attr = attr},
+           app.kit.cellbuf);
   vprint(s, app.fatalmsg, 2, centred(app.fatalmsg.size()), myattr(30, 5));
   s.set_cursor(5, 1);
   s.cursor_visible = true;
@@ -51,8 +51,8 @@ void cleanend(App& app) {
     clear(s);
     sounddn(p.speaker);  // whatever SOUND says
     const int desk = app.config.colors.A_DESK;
-    std::string title, footer;
-    mywindow(s, app.kit.frames, 10, 2, 12, 78, 7, 0, desk, title, footer, desk, 0, 0, app.kit.cellbuf);
+    mywindow(s, app.kit.frames, {.rect = {10, 2, 12, 78}, .style = 7, .attr = desk, .title_attr = desk},
+             app.kit.cellbuf);
     if (farewell.size() > kFarewellWidth) farewell.resize(kFarewellWidth);
     vprint(s, farewell, 11, centred(farewell.size()), desk);
     waitkey(p, s);

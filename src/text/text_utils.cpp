@@ -1,6 +1,6 @@
 // Word and text routines; see text_utils.h. Callers rely on the exact edge
 // behaviour (padding, untouched tails, empty fields), so it is kept byte for byte.
-#include "query/text_utils.h"
+#include "text/text_utils.h"
 
 #include <algorithm>
 #include <array>

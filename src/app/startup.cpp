@@ -1,14 +1,14 @@
 // Start-up and the run of the program; see startup.h. Nothing is drawn
 // before the database is open: a failure before that is reported on the
 // console or in the fatal window, and every failure ends with status 2.
-#include "query/startup.h"
+#include "app/startup.h"
 
 #include "config/colors.h"
 #include "config/loadcfg.h"
-#include "query/ending.h"
-#include "query/maincycle.h"
-#include "query/openbase.h"
-#include "query/text_utils.h"
+#include "app/ending.h"
+#include "app/maincycle.h"
+#include "app/openbase.h"
+#include "text/text_utils.h"
 
 namespace zem {
 

@@ -1,11 +1,11 @@
 // The data-file set; see openbase.h. Everything is tested before anything
 // is opened, in the order the messages depend on; the open files are then
 // read into memory once.
-#include "query/openbase.h"
+#include "app/openbase.h"
 
-#include "config/text_file.h"
+#include "query/default_phrase.h"
 #include "query/search.h"
-#include "screen/rounding.h"
+#include "text/rounding.h"
 #include "screen/services.h"
 
 namespace zem {
@@ -21,20 +21,6 @@ std::string file_name(const std::string& base, int n) {
 }
 
 }  // namespace
-
-std::string first_item(std::span<const std::uint8_t> bytes) {
-  const auto lines = text_lines(bytes);
-  if (lines.empty()) return {};
-  std::string_view line = lines.front();
-  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-  if (!line.empty() && line.front() == '"') {
-    line.remove_prefix(1);
-    return std::string(line.substr(0, line.find('"')));
-  }
-  line = line.substr(0, line.find(','));
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  return std::string(line);
-}
 
 std::optional<StartupFailure> openbase(App& app) {
   std::string& db_name = app.config.settings.DB;

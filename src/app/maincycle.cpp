@@ -1,15 +1,16 @@
 // The main cycle and the query turn; see maincycle.h. The search decides,
 // the viewer shows: a hit is handed to opentopic, which runs the viewer
 // until the user leaves the topic.
-#include "query/maincycle.h"
+#include "app/maincycle.h"
 
 #include <string>
 
 #include "config/help_window.h"
 #include "query/phrase_search.h"
 #include "query/word_filter.h"
+#include "platform/scan_codes.h"
 #include "screen/editor.h"
-#include "screen/rounding.h"
+#include "text/rounding.h"
 #include "screen/services.h"
 #include "viewer/page.h"
 #include "viewer/viewer.h"
@@ -25,15 +26,9 @@ constexpr int kInputFill = 95;  // "_"
 constexpr char kLabelOpen = static_cast<char>(181);
 constexpr char kLabelClose = static_cast<char>(198);
 
-// Edit exit codes with a meaning at the prompt.
-constexpr int kAltI = 23;
-constexpr int kF2 = 60;
-constexpr int kAltH = 35;
-constexpr int kF1 = 59;
-
 void window(App& app, int top, int bottom, int style, int attr, std::string title) {
-  std::string footer;
-  mywindow(app.kit.screen, app.kit.frames, top, 1, bottom, 80, style, 0, attr, title, footer, attr, 0, 0,
+  mywindow(app.kit.screen, app.kit.frames,
+           {.rect = {top, 1, bottom, 80}, .style = style, .attr = attr, .title = std::move(title), .title_attr = attr},
            app.kit.cellbuf);
 }
 
@@ -64,13 +59,13 @@ bool prompt(App& app) {
   q.askline.clear();
   q.wordn = 0;
   for (;;) {
-    int maxlen = kInputWidth;
-    int fill = kInputFill;
-    myedit(app.platform, app.kit, kInputRow, kInputCol, app.config.settings.F_TDESK,
-           app.config.settings.B_TDESK, q.askline, maxlen, fill, q.editcode);
-    if (q.editcode == kAltI || q.editcode == kF2) {
+    EditResult edit = myedit(app.platform, app.kit, kInputRow, kInputCol, app.config.settings.F_TDESK,
+                             app.config.settings.B_TDESK, q.askline, kInputWidth, kInputFill, q.editcode);
+    q.askline = std::move(edit.text);
+    q.editcode = edit.code;
+    if (q.editcode == scan::kAltI || q.editcode == scan::kF2) {
       q.askline = q.lastask;
-    } else if (q.editcode == kAltH || q.editcode == kF1) {
+    } else if (q.editcode == scan::kAltH || q.editcode == scan::kF1) {
       helpwin(app.platform, app.kit, app.config);
     } else {
       break;

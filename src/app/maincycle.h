@@ -3,7 +3,7 @@
 // shown on the input line as it is tried) and the fallback.
 #pragma once
 
-#include "query/app.h"
+#include "app/app.h"
 #include "query/permute.h"
 #include "query/phrase_index.h"
 
