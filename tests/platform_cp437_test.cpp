@@ -39,11 +39,25 @@ TEST(Cp437, ControlsPassThroughForTextStreams) {
 }
 
 TEST(Cp437, InvalidUtf8AdvancesOneByte) {
-  const std::string cases[] = {"\xff", "\xc3", "\xe2\x82", "\x80", "\xc3\x28"};
+  const std::string cases[] = {
+      "\xff", "\xc3", "\xe2\x82", "\x80", "\xc3\x28",
+      "\xc0\xaf", "\xe0\x80\xaf", "\xf0\x80\x80\xaf",  // overlong forms of "/"
+      "\xed\xa0\x80", "\xed\xbf\xbf",                  // surrogates
+      "\xf4\x90\x80\x80", "\xf7\xbf\xbf\xbf",          // past U+10FFFF
+  };
   for (const auto& s : cases) {
     std::size_t pos = 0;
     EXPECT_EQ(decode_utf8(s, pos), std::nullopt) << testing::PrintToString(s);
     EXPECT_EQ(pos, 1u);
+  }
+  // The edges that are characters.
+  const std::pair<std::string, char32_t> valid[] = {
+      {"\xc2\x80", 0x80}, {"\xe0\xa0\x80", 0x800}, {"\xed\x9f\xbf", 0xD7FF},
+      {"\xee\x80\x80", 0xE000}, {"\xf0\x90\x80\x80", 0x10000}, {"\xf4\x8f\xbf\xbf", 0x10FFFF}};
+  for (const auto& [s, cp] : valid) {
+    std::size_t pos = 0;
+    EXPECT_EQ(decode_utf8(s, pos), cp) << testing::PrintToString(s);
+    EXPECT_EQ(pos, s.size());
   }
 }
 

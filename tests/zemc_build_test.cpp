@@ -95,6 +95,8 @@ TEST(ZemcBuild, ErrorsNameFileLineAndColumn) {
       {"no CP437 form", "@topic a\nprice: 5 \xE2\x82\xAC\n", "main.zh:2:10", "U+20AC"},
       {"tab in a text line", "@topic a\nkey\tvalue\n", "main.zh:2:4", "tab"},
       {"invalid UTF-8", "@topic a\nab\xFF\n", "main.zh:2:3", "invalid UTF-8"},
+      {"overlong slash", "@topic a\nab\xC0\xAF\n", "main.zh:2:3", "invalid UTF-8 (byte 0xC0)"},
+      {"surrogate", "@topic a\nab\xED\xA0\x80\n", "main.zh:2:3", "invalid UTF-8 (byte 0xED)"},
       {"no CP437 form in a phrase", "@topic a\n@phrase caf\xC3\xA9 \xE2\x82\xAC\n", "main.zh:2:14", "U+20AC"},
       {"five words", "@topic one two three four five\n", "main.zh:1:27", "at most 4 words"},
       {"phrase of 41 bytes", "@topic a\n@phrase " + std::string(20, 'a') + " " + std::string(20, 'b') + "\n",

@@ -140,7 +140,7 @@ void maincycle(App& app) {
   TextScreen& s = app.kit.screen;
   s.set_cursor(1, 1);
   s.cursor_visible = false;
-  setlocks(0, 0, 0, 0);
+  // The lock keys (Caps, Num, Scroll, Insert) are the terminal's own: there is nothing to reset.
   pushscr(app.kit.stack, s, app.platform.speaker, app.config.settings.SOUND);
   for (;;) {
     if (viewturn(app)) continue;

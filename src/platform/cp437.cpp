@@ -113,6 +113,13 @@ std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& pos) {
     }
     cp = (cp << 6) | (b & 0x3F);
   }
+  // Only the shortest form of a character is valid (C0 AF is not "/"), and
+  // surrogates and code points past U+10FFFF are no characters at all.
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+    ++pos;
+    return std::nullopt;
+  }
   pos += static_cast<std::size_t>(len);
   return cp;
 }

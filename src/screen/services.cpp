@@ -3,8 +3,6 @@
 
 namespace zem {
 
-void setlocks(int, int, int, int) {}
-
 std::int16_t fexist(const DosFiles& files, std::string_view name) {
   if (const auto nul = name.find('\0'); nul != std::string_view::npos) name = name.substr(0, nul);
   return files.exists(name) ? -1 : 0;

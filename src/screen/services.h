@@ -13,8 +13,6 @@
 
 namespace zem {
 
-// Lock keys belong to the terminal: setting them has no terminal effect.
-void setlocks(int insert, int caps, int num, int scroll);
 // -1 when the file can be opened for reading, else 0 (a trailing NUL ends the name).
 std::int16_t fexist(const DosFiles& files, std::string_view name);
 // Throws away every key typed ahead.
@@ -32,6 +30,8 @@ void tickwait(Platform& platform, const TextScreen& screen, int n);
 void playtune(Platform& platform, const TextScreen& screen, int n);
 
 // The ten tunes, one run of words: -n, the note count, then (hertz, ticks) pairs.
+// All ten stay although only the printer's tune 6 is played today: a caller
+// picks a tune by number, and the numbers are part of the stored behaviour.
 inline constexpr std::array<std::int16_t, 100> TUNETAB = {
     -1, 1, 100, 5,
     -2, 1, 200, 5,

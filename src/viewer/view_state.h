@@ -27,7 +27,7 @@ struct HistoryEntry {
 
 struct History {
   static constexpr int kMaxLevel = 31;
-  std::array<HistoryEntry, kMaxLevel + 2> levels;  // [1..31]
+  std::array<HistoryEntry, kMaxLevel + 1> levels;  // [1..31]; 0 is the prompt, never read
   HistoryEntry& at(int level) { return levels[static_cast<std::size_t>(level)]; }
   const HistoryEntry& at(int level) const { return levels[static_cast<std::size_t>(level)]; }
 };
