@@ -9,6 +9,7 @@
 #include "checker.h"
 #include "compiler.h"
 #include "dumper.h"
+#include "import_man_cli.h"
 #include "output.h"
 #include "screen_image.h"
 #include "source.h"
@@ -25,6 +26,8 @@ void usage(std::ostream& out) {
          "       zemc dump NAME\n"
          "       zemc check NAME\n"
          "       zemc screen SOURCE -o FILE\n"
+         "       zemc import-man [--section LIST] [--exclude GLOB]... [--jobs N]\n"
+         "                       [--synonyms FILE]... [--verbose] [PAGE...] -o NAME\n"
          "The help compiler of zem.\n"
          "\n"
          "  build   compile help sources (see zem-source(5)) into the database NAME:\n"
@@ -33,13 +36,19 @@ void usage(std::ostream& out) {
          "  dump    print a help source that builds the database NAME again\n"
          "  check   list what makes the database NAME misbehave\n"
          "  screen  compile a screen image source into a .SCR file\n"
+         "  import-man  write the database NAME, and a ZEM.CFG beside it, from the\n"
+         "          manual pages installed here: the PAGEs named, else every page of\n"
+         "          the sections (default 1,8); --exclude drops pages by name,\n"
+         "          --jobs formats that many at once (default: one per core),\n"
+         "          --synonyms adds @synonym lines, --verbose tells dropped phrases\n"
          "\n"
-         "  -o, --output NAME  where build or screen writes\n"
+         "  -o, --output NAME  where build, screen or import-man writes\n"
          "  --help             show this help and exit\n"
          "  --version          show the version and exit\n"
          "\n"
          "Exit status: 0 done; 1 errors in the sources, findings of check, or a\n"
-         "dump that would not build the same bytes; 2 bad usage or unreadable input.\n";
+         "dump that would not build the same bytes, or no page imported; 2 bad usage,\n"
+         "unreadable input, or no man tools.\n";
 }
 
 int bad_usage(const std::string& why) {
@@ -186,6 +195,7 @@ int main(int argc, char** argv) {
       return kOk;
     }
   }
+  if (command == "import-man") return zemc::import_man_command(argc, argv);
   if (!parse_args(argc, argv, args, why)) return bad_usage(why);
   if (command == "build") return build(args);
   if (command == "dump") return dump(args);

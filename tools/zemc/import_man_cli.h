@@ -1,0 +1,10 @@
+// The command line of zemc import-man: options, and a progress line on
+// standard error when that is a terminal.
+#pragma once
+
+namespace zemc {
+
+// argv[1] is "import-man". Returns the exit status.
+int import_man_command(int argc, char** argv);
+
+}  // namespace zemc

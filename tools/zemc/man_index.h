@@ -1,0 +1,17 @@
+// The index topic of an imported base: every page with its one-line
+// description, grouped by section, each name a link to its page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "man_pages.h"
+#include "man_phrases.h"
+
+namespace zemc {
+
+// sections: the chosen sections, in the order of the pages' ranks.
+std::vector<std::string> index_lines(const std::vector<ManPage>& pages, const PhrasePlan& plan,
+                                     const std::vector<std::string>& sections);
+
+}  // namespace zemc

@@ -1,0 +1,158 @@
+// Reading and formatting the pages; see man_pages.h. Files are grouped by
+// the file they really are (symbolic links), and a page that is only a
+// .so line joins the page it names when that page is imported too.
+#include "man_pages.h"
+
+#include <algorithm>
+#include <map>
+
+#include "man_render.h"
+#include "man_source.h"
+
+namespace zemc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Pages given to one formatter run at most.
+constexpr std::size_t kMaxBatch = 24;
+// .so stubs that name stubs, followed this far.
+constexpr int kMaxAliasChain = 8;
+
+struct Unit {
+  fs::path real;                  // the file itself, links resolved
+  std::vector<std::size_t> files;  // indexes of the files that are this one
+  std::optional<std::size_t> alias_of;  // a .so stub of another unit
+  RenderedPage rendered;
+  std::string read_error;
+};
+
+fs::path real_path(const fs::path& p) {
+  std::error_code ec;
+  auto r = fs::canonical(p, ec);
+  return ec ? p : r;
+}
+
+// The manual's root: the directory that holds man1, man8, ...
+fs::path man_root(const fs::path& file) { return file.parent_path().parent_path(); }
+
+}  // namespace
+
+CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
+                            const std::function<void(std::size_t, std::size_t)>& progress) {
+  CollectResult result;
+  std::vector<Unit> units;
+  std::map<fs::path, std::size_t> unit_of;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto real = real_path(files[i].path);
+    const auto [it, fresh] = unit_of.emplace(real, units.size());
+    if (fresh) units.push_back(Unit{real, {}, {}, {}, {}});
+    units[it->second].files.push_back(i);
+  }
+
+  const auto threads = static_cast<std::size_t>(std::max(1, jobs));
+  const std::size_t batch = std::clamp<std::size_t>(units.size() / (threads * 4), 1, kMaxBatch);
+  const std::size_t batches = (units.size() + batch - 1) / batch;
+  run_parallel(
+      batches, jobs,
+      [&](std::size_t b) {
+        const auto first = b * batch;
+        const auto last = std::min(units.size(), first + batch);
+        std::vector<ManSource> sources(last - first);
+        std::vector<std::size_t> to_render;
+        for (auto u = first; u < last; ++u) {
+          auto& unit = units[u];
+          auto& src = sources[u - first];
+          src = read_man_source(unit.real, man_root(unit.real));
+          for (int hop = 0; src.alias_of && hop < kMaxAliasChain; ++hop) {
+            const auto target = real_path(*src.alias_of);
+            if (const auto t = unit_of.find(target); t != unit_of.end() && t->second != u) {
+              unit.alias_of = t->second;
+              break;
+            }
+            src = read_man_source(target, man_root(target));
+          }
+          if (unit.alias_of) continue;
+          if (!src.error.empty() || src.alias_of)
+            unit.read_error = src.error.empty() ? "its .so links lead round in a circle" : src.error;
+          else
+            to_render.push_back(u);
+        }
+        std::vector<const ManSource*> batch_sources;
+        for (auto u : to_render) batch_sources.push_back(&sources[u - first]);
+        auto rendered = render_batch(batch_sources);
+        for (std::size_t k = 0; k < to_render.size(); ++k) units[to_render[k]].rendered = std::move(rendered[k]);
+      },
+      [&](std::size_t done) {
+        if (progress) progress(std::min(units.size(), done * batch), units.size());
+      });
+
+  // Stubs join the page they name, through chains of stubs.
+  std::vector<std::vector<std::size_t>> extra_files(units.size());
+  for (std::size_t u = 0; u < units.size(); ++u) {
+    if (!units[u].alias_of) continue;
+    std::size_t target = u;
+    for (int hop = 0; units[target].alias_of && hop <= kMaxAliasChain; ++hop) target = *units[target].alias_of;
+    if (units[target].alias_of) {
+      units[u].alias_of.reset();
+      units[u].read_error = "its .so links lead round in a circle";
+      continue;
+    }
+    extra_files[target].insert(extra_files[target].end(), units[u].files.begin(), units[u].files.end());
+  }
+
+  for (std::size_t u = 0; u < units.size(); ++u) {
+    auto& unit = units[u];
+    if (unit.alias_of) continue;
+    // The page's own name is that of the file that is not a link.
+    auto own = unit.files.front();
+    for (auto f : unit.files)
+      if (files[f].path == unit.real) own = f;
+    const auto& file = files[own];
+    const std::string label = file.name + "(" + file.section + ")";
+    if (!unit.read_error.empty()) {
+      result.warnings.push_back(label + " skipped: " + unit.read_error);
+      continue;
+    }
+    if (!unit.rendered.error.empty()) {
+      result.warnings.push_back(label + " skipped: " + unit.rendered.error);
+      continue;
+    }
+    auto text = page_lines(unit.rendered.text);
+    unit.rendered.text.clear();
+    unit.rendered.text.shrink_to_fit();
+    if (text.lines.empty()) {
+      result.warnings.push_back(label + " skipped: it renders empty");
+      continue;
+    }
+    ManPage page;
+    page.name = file.name;
+    page.section = file.section;
+    page.rank = file.rank;
+    page.file = file.path;
+    auto add_name = [&](const std::string& n) {
+      if (std::find(page.names.begin(), page.names.end(), n) == page.names.end()) page.names.push_back(n);
+    };
+    add_name(file.name);
+    std::vector<std::size_t> all = unit.files;
+    all.insert(all.end(), extra_files[u].begin(), extra_files[u].end());
+    for (auto f : all) {
+      add_name(files[f].name);
+      for (const auto& a : files[f].asked) add_name(a);
+      page.rank = std::min(page.rank, files[f].rank);
+    }
+    const auto name_line = read_name_line(text.lines);
+    page.description = name_line.description;
+    page.refs = see_also_references(text.lines);
+    page.lines = std::move(text.lines);
+    page.unknown = text.unknown;
+    result.pages.push_back(std::move(page));
+  }
+  std::stable_sort(result.pages.begin(), result.pages.end(), [](const ManPage& a, const ManPage& b) {
+    return std::tie(a.rank, a.name, a.section) < std::tie(b.rank, b.name, b.section);
+  });
+  return result;
+}
+
+}  // namespace zemc

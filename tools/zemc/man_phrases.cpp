@@ -1,0 +1,231 @@
+// Handing out phrases; see man_phrases.h.
+#include "man_phrases.h"
+
+#include <array>
+
+#include "diagnostic.h"
+#include "links.h"
+#include "man_words.h"
+#include "query/database.h"
+#include "query/text_utils.h"
+#include "translit.h"
+
+namespace zemc {
+
+namespace {
+
+// Synonyms that lead to synonyms are followed this far.
+constexpr int kMaxSynonymChain = 8;
+
+std::vector<std::string> words_of(const std::string& phrase) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= phrase.size()) {
+    auto end = phrase.find(' ', start);
+    if (end == std::string::npos) end = phrase.size();
+    out.push_back(phrase.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string label(const ManPage& p) { return p.name + "(" + p.section + ")"; }
+
+class Planner {
+ public:
+  Planner(const std::vector<ManPage>& pages, const std::map<std::string, std::string>& synonyms)
+      : pages_(pages), synonyms_(synonyms) {
+    plan_.page_phrases.resize(pages.size());
+    plan_.link_phrase.resize(pages.size());
+    plan_.ref_linked.resize(pages.size());
+    names_.resize(pages.size());
+  }
+
+  PhrasePlan run() {
+    for (const auto& p : kIndexPhrases) {
+      claim(p, kIndexTopic);
+      for (const auto& w : words_of(p)) protected_.insert(w);
+    }
+    names();
+    index_links();
+    references();
+    resolve_synonyms();
+    descriptions();
+    write_synonyms();
+    if (plan_.dropped_full > 0)
+      plan_.warnings.push_back(with_commas(static_cast<long long>(plan_.dropped_full)) +
+                               " phrases left out: the base is full (a file of a help base holds at most " +
+                               with_commas(zem::kMaxRecords) + " records); narrow the import with --section or --exclude");
+    return std::move(plan_);
+  }
+
+ private:
+  std::string owner_label(int owner) const {
+    return owner == kIndexTopic ? std::string("the index") : label(pages_[static_cast<std::size_t>(owner)]);
+  }
+
+  // The phrase for `owner`, unless another topic has it or the base is full.
+  bool claim(const std::string& phrase, int owner) {
+    if (const auto it = plan_.owner.find(phrase); it != plan_.owner.end()) {
+      if (it->second != owner)
+        plan_.notes.push_back("phrase " + quote_text(phrase) + " of " + owner_label(owner) + " dropped: it leads to " +
+                              owner_label(it->second));
+      return it->second == owner;
+    }
+    const auto words = words_of(phrase);
+    if (words.size() < 1 || words.size() > 4) return false;
+    std::size_t fresh = 0;
+    for (std::size_t i = 0; i < words.size(); ++i)
+      if (!vocabulary_.contains(words[i]) && std::find(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(i), words[i]) == words.begin() + static_cast<std::ptrdiff_t>(i))
+        ++fresh;
+    const auto limit = static_cast<std::size_t>(zem::kMaxRecords);
+    if (count_[words.size()] + 1 > limit || vocabulary_.size() + fresh > limit) {
+      ++plan_.dropped_full;
+      return false;
+    }
+    ++count_[words.size()];
+    vocabulary_.insert(words.begin(), words.end());
+    plan_.owner.emplace(phrase, owner);
+    (owner == kIndexTopic ? plan_.index_phrases : plan_.page_phrases[static_cast<std::size_t>(owner)]).push_back(phrase);
+    return true;
+  }
+
+  // Page names in code page 437; a name that cannot be a phrase is told.
+  void names() {
+    for (std::size_t p = 0; p < pages_.size(); ++p) {
+      for (const auto& n : pages_[p].names) {
+        const auto cp = utf8_to_cp437(n);
+        NamePhrase np = cp.unknown ? NamePhrase{{}, "it has characters with no code page 437 form"} : name_phrase(cp.text);
+        if (np.phrase.empty()) {
+          plan_.warnings.push_back(label(pages_[p]) + ": the name " + n + " cannot be a phrase: " + np.why_not);
+          continue;
+        }
+        names_[p].push_back(cp.text);
+        by_name_.emplace(cp.text, p);
+        protected_.insert(np.phrase);
+        claim(np.phrase, static_cast<int>(p));
+      }
+    }
+  }
+
+  // What the index links for each page: its name, or name(section) when
+  // another page has the name.
+  void index_links() {
+    for (std::size_t p = 0; p < pages_.size(); ++p) {
+      if (names_[p].empty()) continue;
+      const auto& own = names_[p].front();
+      if (linkable(zem::upcase(own), p)) {
+        plan_.link_phrase[p] = own;
+        continue;
+      }
+      const auto with_section = own + "(" + utf8_to_cp437(pages_[p].section).text + ")";
+      const auto np = name_phrase(with_section);
+      if (!np.phrase.empty() && classify_target(np.phrase) == LinkKind::kPhrase &&
+          claim(np.phrase, static_cast<int>(p)))
+        plan_.link_phrase[p] = with_section;
+    }
+  }
+
+  bool linkable(const std::string& phrase, std::size_t p) const {
+    const auto it = plan_.owner.find(phrase);
+    return it != plan_.owner.end() && it->second == static_cast<int>(p) && classify_target(phrase) == LinkKind::kPhrase;
+  }
+
+  // The page a reference names: the same section, else a section that
+  // begins like it (ls(1) for a page of section 1ssl and the other way).
+  std::optional<std::size_t> resolve(const Reference& r) const {
+    const auto [first, last] = by_name_.equal_range(r.name);
+    std::optional<std::size_t> starts, prefix;
+    for (auto it = first; it != last; ++it) {
+      const auto& section = pages_[it->second].section;
+      if (section == r.section) return it->second;
+      if (section.starts_with(r.section) && !starts) starts = it->second;
+      if (r.section.starts_with(section) && !prefix) prefix = it->second;
+    }
+    return starts ? starts : prefix;
+  }
+
+  void references() {
+    for (std::size_t p = 0; p < pages_.size(); ++p) {
+      const auto& refs = pages_[p].refs;
+      plan_.ref_linked[p].assign(refs.size(), false);
+      for (std::size_t k = 0; k < refs.size(); ++k) {
+        const auto target = resolve(refs[k]);
+        if (!target) continue;
+        const auto np = name_phrase(refs[k].text);
+        if (np.phrase.empty() || classify_target(np.phrase) != LinkKind::kPhrase) continue;
+        claim(np.phrase, static_cast<int>(*target));
+        plan_.ref_linked[p][k] = linkable(np.phrase, *target);
+      }
+    }
+  }
+
+  // Synonyms whose word is a name or an index word are left out: a typed
+  // name must stay the name. Chains are followed to their end.
+  void resolve_synonyms() {
+    for (const auto& [word, repl] : synonyms_) {
+      if (protected_.contains(word)) {
+        plan_.notes.push_back("synonym " + quote_text(word) + " dropped: it is the name of a page");
+        continue;
+      }
+      std::string r = repl;
+      int hops = 0;
+      for (auto it = synonyms_.find(r); it != synonyms_.end() && hops < kMaxSynonymChain; it = synonyms_.find(r), ++hops)
+        r = it->second;
+      if (hops == kMaxSynonymChain || r == word) {
+        plan_.notes.push_back("synonym " + quote_text(word) + " dropped: its replacements lead round in a circle");
+        continue;
+      }
+      preferred_.emplace(word, r);
+    }
+  }
+
+  void descriptions() {
+    std::vector<std::vector<std::string>> phrases(pages_.size());
+    for (std::size_t p = 0; p < pages_.size(); ++p) {
+      std::vector<std::string> words;
+      for (auto w : content_words(pages_[p].description)) {
+        if (const auto it = preferred_.find(w); it != preferred_.end()) w = it->second;
+        if (std::find(words.begin(), words.end(), w) == words.end()) words.push_back(std::move(w));
+      }
+      phrases[p] = description_phrases(words);
+    }
+    // The whole description of every page before the leading parts of any.
+    for (std::size_t p = 0; p < pages_.size(); ++p)
+      if (!phrases[p].empty()) claim(phrases[p].front(), static_cast<int>(p));
+    for (std::size_t p = 0; p < pages_.size(); ++p)
+      for (std::size_t k = 1; k < phrases[p].size(); ++k) claim(phrases[p][k], static_cast<int>(p));
+  }
+
+  void write_synonyms() {
+    for (const auto& [word, repl] : preferred_) {
+      if (!vocabulary_.contains(repl)) {
+        plan_.notes.push_back("synonym " + quote_text(word) + " dropped: " + quote_text(repl) + " is in no phrase");
+        continue;
+      }
+      if (vocabulary_.contains(word) || !typeable(word)) {
+        plan_.notes.push_back("synonym " + quote_text(word) + " dropped: the word is in a phrase itself");
+        continue;
+      }
+      plan_.synonyms.emplace_back(word, repl);
+    }
+  }
+
+  const std::vector<ManPage>& pages_;
+  const std::map<std::string, std::string>& synonyms_;
+  PhrasePlan plan_;
+  std::unordered_set<std::string> vocabulary_;
+  std::array<std::size_t, 5> count_{};
+  std::unordered_set<std::string> protected_;
+  std::vector<std::vector<std::string>> names_;  // per page, code page 437
+  std::multimap<std::string, std::size_t> by_name_;
+  std::map<std::string, std::string> preferred_;
+};
+
+}  // namespace
+
+PhrasePlan plan_phrases(const std::vector<ManPage>& pages, const std::map<std::string, std::string>& synonyms) {
+  return Planner(pages, synonyms).run();
+}
+
+}  // namespace zemc

@@ -1,0 +1,144 @@
+// Batches through groff; see man_render.h. Hyphenation and justification
+// are switched off the way man does it: the requests that would switch
+// them on again are redefined as empty macros before the first page.
+#include "man_render.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "child_process.h"
+
+namespace zemc {
+
+namespace {
+
+constexpr std::string_view kPrologue = ".nh\n.de hy\n..\n.na\n.de ad\n..\n";
+
+// Time allowed to one formatter run: a base, and more for each page.
+constexpr auto kRunTime = std::chrono::seconds(60);
+constexpr auto kPageTime = std::chrono::seconds(5);
+
+std::string marker_text() {
+  // Letters and digits only, unlike anything in a page.
+  std::random_device rd;
+  std::mt19937_64 gen(rd() ^ static_cast<std::uint64_t>(::getpid()));
+  const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string m = "ZEMPAGE";
+  for (int i = 0; i < 16; ++i) m += digits[gen() % 36];
+  return m;
+}
+
+std::vector<std::string> groff_command(bool mdoc, std::string_view preprocessors) {
+  std::vector<std::string> argv = {"groff", "-t"};
+  for (char c : preprocessors) {
+    if (c == 'e') argv.emplace_back("-e");
+    if (c == 'p') argv.emplace_back("-p");
+    if (c == 'g') argv.emplace_back("-G");
+    if (c == 'r') argv.emplace_back("-R");
+  }
+  argv.insert(argv.end(), {mdoc ? "-mdoc" : "-man", "-Tutf8", "-P-cbou", "-rLL=78n", "-rLT=78n", "-rcR=1", "-rHY=0"});
+  return argv;
+}
+
+// Trimmed line equal to the marker of page `index` (kEnd for the last).
+constexpr std::size_t kEnd = static_cast<std::size_t>(-1);
+
+std::string mark(const std::string& marker, std::size_t index) {
+  return marker + (index == kEnd ? std::string("END") : "P" + std::to_string(index));
+}
+
+// Runs the pages through one formatter; false when the markers are not all
+// there in order, or the formatter failed.
+bool format_together(std::span<const ManSource* const> pages, const std::string& marker, bool mdoc,
+                     std::string_view preprocessors, std::vector<RenderedPage>& out, std::string& error) {
+  std::string input(kPrologue);
+  for (std::size_t i = 0; i <= pages.size(); ++i) {
+    input += ".br\n\\&" + mark(marker, i == pages.size() ? kEnd : i) + "\n.br\n";
+    if (i == pages.size()) break;
+    input += pages[i]->roff;
+    if (!input.empty() && input.back() != '\n') input += '\n';
+  }
+  ChildLimits limits;
+  limits.timeout = kRunTime + kPageTime * static_cast<int>(pages.size());
+  limits.env = {"GROFF_NO_SGR=1", "LC_ALL=C.UTF-8"};
+  const auto run = run_child(groff_command(mdoc, preprocessors), input, limits);
+  if (!run.ok()) {
+    error = !run.started ? run.error
+            : run.timed_out ? "the formatter took too long"
+            : run.output_cut ? "the formatter wrote without end"
+                             : "the formatter failed (exit status " + std::to_string(run.status) + ")";
+    return false;
+  }
+  out.assign(pages.size(), {});
+  std::size_t expect = 0;  // the marker looked for next
+  std::size_t pos = 0;
+  std::size_t page_start = std::string::npos;
+  const std::string& text = run.out;
+  while (pos < text.size()) {
+    auto end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + pos, end - pos);
+    const std::size_t next = end + 1;
+    const auto first = line.find_first_not_of(' ');
+    if (first != std::string_view::npos && line.substr(first).starts_with(marker)) {
+      const auto want = mark(marker, expect == pages.size() ? kEnd : expect);
+      if (line.substr(first) != want) return false;
+      if (expect > 0) out[expect - 1].text.assign(text, page_start, pos - page_start);
+      if (expect == pages.size()) return true;
+      ++expect;
+      page_start = std::min(next, text.size());
+    }
+    pos = next;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<RenderedPage> render_batch(std::span<const ManSource* const> pages) {
+  std::vector<RenderedPage> out;
+  const auto marker = marker_text();
+  std::string error;
+  // One run for the batch when the pages share their macros and need no
+  // preprocessor beyond tables.
+  bool together = pages.size() > 1;
+  for (const auto* p : pages)
+    together = together && p->mdoc == pages.front()->mdoc && p->preprocessors.find_first_not_of("t") == std::string::npos;
+  if (together && format_together(pages, marker, pages.front()->mdoc, "", out, error)) return out;
+
+  out.assign(pages.size(), {});
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    std::vector<RenderedPage> one;
+    const ManSource* const single[] = {pages[i]};
+    if (format_together(single, marker, pages[i]->mdoc, pages[i]->preprocessors, one, out[i].error))
+      out[i] = std::move(one.front());
+    else if (out[i].error.empty())
+      out[i].error = "the formatter's output lost its place (a broken page?)";
+  }
+  return out;
+}
+
+void run_parallel(std::size_t count, int jobs, const std::function<void(std::size_t)>& work,
+                  const std::function<void(std::size_t)>& progress) {
+  std::atomic<std::size_t> next{0};
+  std::mutex report;
+  std::size_t done = 0;
+  auto worker = [&] {
+    for (std::size_t i = next++; i < count; i = next++) {
+      work(i);
+      const std::lock_guard lock(report);
+      progress(++done);
+    }
+  };
+  const auto n = static_cast<std::size_t>(std::max(1, jobs));
+  std::vector<std::jthread> threads;
+  for (std::size_t t = 1; t < std::min(n, count); ++t) threads.emplace_back(worker);
+  worker();
+}
+
+}  // namespace zemc
