@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "output.h"
-#include "query/text_utils.h"
+#include "text/text_utils.h"
 #include "source.h"
 
 namespace zemc {

@@ -7,7 +7,7 @@
 #include "links.h"
 #include "man_words.h"
 #include "query/database.h"
-#include "query/text_utils.h"
+#include "text/text_utils.h"
 #include "translit.h"
 
 namespace zemc {

@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -101,24 +103,34 @@ bool format_together(std::span<const ManSource* const> pages, const std::string&
 }  // namespace
 
 std::vector<RenderedPage> render_batch(std::span<const ManSource* const> pages) {
-  std::vector<RenderedPage> out;
+  std::vector<RenderedPage> out(pages.size());
   const auto marker = marker_text();
-  std::string error;
-  // One run for the batch when the pages share their macros and need no
-  // preprocessor beyond tables.
-  bool together = pages.size() > 1;
-  for (const auto* p : pages)
-    together = together && p->mdoc == pages.front()->mdoc && p->preprocessors.find_first_not_of("t") == std::string::npos;
-  if (together && format_together(pages, marker, pages.front()->mdoc, "", out, error)) return out;
-
-  out.assign(pages.size(), {});
+  // Pages that share their macros and preprocessors go through one run;
+  // tables are read in every run, so t alone is no reason to part.
+  std::map<std::pair<bool, std::string>, std::vector<std::size_t>> groups;
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    std::vector<RenderedPage> one;
-    const ManSource* const single[] = {pages[i]};
-    if (format_together(single, marker, pages[i]->mdoc, pages[i]->preprocessors, one, out[i].error))
-      out[i] = std::move(one.front());
-    else if (out[i].error.empty())
-      out[i].error = "the formatter's output lost its place (a broken page?)";
+    std::string extra = pages[i]->preprocessors;
+    std::erase(extra, 't');
+    std::sort(extra.begin(), extra.end());
+    groups[{pages[i]->mdoc, extra}].push_back(i);
+  }
+  for (const auto& [key, members] : groups) {
+    std::vector<const ManSource*> sources;
+    for (auto i : members) sources.push_back(pages[i]);
+    std::vector<RenderedPage> rendered;
+    std::string error;
+    if (members.size() > 1 && format_together(sources, marker, key.first, key.second, rendered, error)) {
+      for (std::size_t k = 0; k < members.size(); ++k) out[members[k]] = std::move(rendered[k]);
+      continue;
+    }
+    // One page broke the run (or it is alone): each page on its own.
+    for (auto i : members) {
+      const ManSource* const single[] = {pages[i]};
+      if (format_together(single, marker, key.first, key.second, rendered, out[i].error))
+        out[i] = std::move(rendered.front());
+      else if (out[i].error.empty())
+        out[i].error = "the formatter's output lost its place (a broken page?)";
+    }
   }
   return out;
 }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "query/text_utils.h"
+#include "text/text_utils.h"
 #include "source.h"
 
 namespace zemc {
