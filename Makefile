@@ -3,9 +3,10 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev \
-           libvterm-dev cups libcups2-dev libasound2-dev tmux
+           libvterm-dev cups libcups2-dev libasound2-dev tmux \
+           zlib1g-dev man-db groff-base
 
-.PHONY: all deps configure build run check bench fuzz fuzz-deps fuzz-build sanitize clean
+.PHONY: all deps configure build run check bench man-base fuzz fuzz-deps fuzz-build sanitize clean
 
 all: build
 
@@ -37,6 +38,16 @@ check: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 	bench/bench_zemc.sh $(BUILD)
+	bench/bench_import_man.sh $(BUILD)
+
+# A help base of this machine's manual pages, sections 1 and 8, in
+# $(BUILD)/man (not part of check: it depends on what is installed).
+# MAN_IMPORT passes more options, such as --exclude 'gcloud*'.
+MAN_IMPORT ?=
+man-base: build
+	mkdir -p $(BUILD)/man
+	$(BUILD)/zemc import-man $(MAN_IMPORT) -o $(BUILD)/man/MAN
+	@echo "Open it with: cd $(BUILD)/man && ../zem"
 
 # Fuzz targets: a separate clang build (libFuzzer with address and undefined
 # behaviour sanitizers); each target runs FUZZ_SECONDS on a corpus kept in
