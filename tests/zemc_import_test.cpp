@@ -283,6 +283,8 @@ class FakeManual : public ::testing::Test {
     write_page(man_, "man1/dup.1", simple_page("dup", "1", "the first of two"));
     write_page(man_, "man8/dup.8", simple_page("dup", "8", "the second of two"));
     write_page(man_, "man8/tool.8", simple_page("tool", "8", "manage good things"));
+    write_page(man_, "man1/alister.1", simple_page("alister", "1", "list the things"));
+    write_page(man_, "man1/lt.1", simple_page("lt", "1", "list the things"));
     out_.write("extra.zh", "@# more words\n@synonym nice good\n@synonym tool good\n");
   }
 
@@ -314,6 +316,7 @@ TEST_F(FakeManual, ImportsWhatItCanAndTellsWhatItSkips) {
       {"DUP", "DUP(1)"}, {"DUP(8)", "DUP(8)"},      // the earlier section keeps the name
       {"NAMED COMMA", "BAD,NAME(1)"},                // no name phrase, but its description
       {"ANOTHER PAGE DIRECTORIES", "OTHER(1)"},      // "folders" in the preferred word
+      {"LIST THINGS", "LT(1)"},                      // the same description: the shorter name
   };
   for (const auto& l : leads) EXPECT_EQ(base.first_line(l.phrase).substr(0, std::string(l.first_line).size()), l.first_line) << l.phrase;
   EXPECT_TRUE(base.topic("SKIPME").empty());

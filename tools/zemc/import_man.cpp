@@ -29,6 +29,9 @@ constexpr std::string_view kBuiltinSynonyms =
 
 constexpr std::string_view kBuiltinName = "(built-in synonyms)";
 
+// Names that cannot be phrases told one by one without --verbose.
+constexpr std::size_t kNamesShown = 10;
+
 constexpr int kOk = 0;
 constexpr int kNothing = 1;
 constexpr int kFailed = 2;
@@ -114,6 +117,11 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
 
   const auto plan = plan_phrases(pages, synonyms);
   for (const auto& w : plan.warnings) err << "zemc: warning: " << w << "\n";
+  const auto shown = options.verbose ? plan.name_warnings.size() : std::min(plan.name_warnings.size(), kNamesShown);
+  for (std::size_t i = 0; i < shown; ++i) err << "zemc: warning: " << plan.name_warnings[i] << "\n";
+  if (shown < plan.name_warnings.size())
+    err << "zemc: warning: ... and " << with_commas(static_cast<long long>(plan.name_warnings.size() - shown))
+        << " more names that cannot be phrases (--verbose lists them)\n";
   if (options.verbose)
     for (const auto& n : plan.notes) err << "zemc: " << n << "\n";
 

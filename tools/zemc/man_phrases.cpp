@@ -1,6 +1,7 @@
 // Handing out phrases; see man_phrases.h.
 #include "man_phrases.h"
 
+#include <algorithm>
 #include <array>
 
 #include "diagnostic.h"
@@ -97,7 +98,7 @@ class Planner {
         const auto cp = utf8_to_cp437(n);
         NamePhrase np = cp.unknown ? NamePhrase{{}, "it has characters with no code page 437 form"} : name_phrase(cp.text);
         if (np.phrase.empty()) {
-          plan_.warnings.push_back(label(pages_[p]) + ": the name " + n + " cannot be a phrase: " + np.why_not);
+          plan_.name_warnings.push_back(label(pages_[p]) + ": the name " + n + " cannot be a phrase: " + np.why_not);
           continue;
         }
         names_[p].push_back(cp.text);
@@ -191,9 +192,16 @@ class Planner {
       phrases[p] = description_phrases(words);
     }
     // The whole description of every page before the leading parts of any.
-    for (std::size_t p = 0; p < pages_.size(); ++p)
+    // Within a section the shorter name goes first: where ls, dir and vdir
+    // say the same, the command people type is ls.
+    std::vector<std::size_t> order(pages_.size());
+    for (std::size_t p = 0; p < order.size(); ++p) order[p] = p;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return std::pair(pages_[a].rank, pages_[a].name.size()) < std::pair(pages_[b].rank, pages_[b].name.size());
+    });
+    for (auto p : order)
       if (!phrases[p].empty()) claim(phrases[p].front(), static_cast<int>(p));
-    for (std::size_t p = 0; p < pages_.size(); ++p)
+    for (auto p : order)
       for (std::size_t k = 1; k < phrases[p].size(); ++k) claim(phrases[p][k], static_cast<int>(p));
   }
 

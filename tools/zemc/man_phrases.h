@@ -28,6 +28,7 @@ struct PhrasePlan {
   std::vector<std::vector<bool>> ref_linked;           // per page and reference: made a link
   std::vector<std::pair<std::string, std::string>> synonyms;  // as written
   std::vector<std::string> warnings;
+  std::vector<std::string> name_warnings;  // names that cannot be phrases (a generated manual may hold thousands)
   std::vector<std::string> notes;    // for --verbose
   std::size_t dropped_full = 0;      // phrases left out because a file of the base was full
 };
