@@ -340,5 +340,16 @@ TEST(NoScheduler, NotReadyAtOnceAndPrintingFails) {
   fs::remove_all(dir);
 }
 
+// The print library is loaded on the first question to the printer; where
+// it is missing the printer is simply not ready.
+TEST(NoPrintLibrary, NotReadyAndPrintingFails) {
+  CupsPrinter printer(kDeadline, "libzem-no-such-print-library.so.2");
+  EXPECT_FALSE(printer.ready());
+  const PrintOutcome r = printer.print(kTopicStream);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.reason.empty());
+  EXPECT_FALSE(printer.ready());
+}
+
 }  // namespace
 }  // namespace zem

@@ -231,18 +231,32 @@ TEST(RecordedSound, BeepIsTheBellNotATone) {
   EXPECT_TRUE(r.samples.empty());
 }
 
+// Without a device, or without the sound library itself, tones are silent
+// and nothing is printed on the screen; the beep still sounds. The tones
+// before the device is known to be missing are dropped as well.
 TEST(NoSoundDevice, SilentAndQuiet) {
-  int bells = 0;
-  testing::internal::CaptureStderr();
-  {
-    AlsaSpeaker speaker([&] { ++bells; }, "hw:CARD=zem_no_such_card");
-    EXPECT_FALSE(speaker.has_device());
-    soundup(speaker);
-    speaker.tone(440, 5);
-    speaker.beep();
+  const struct {
+    const char* what;
+    const char* device;
+    const char* library;
+  } cases[] = {
+      {"no such card", "hw:CARD=zem_no_such_card", AlsaSpeaker::kLibrary},
+      {"no sound library", "default", "libzem-no-such-sound-library.so.2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int bells = 0;
+    testing::internal::CaptureStderr();
+    {
+      AlsaSpeaker speaker([&] { ++bells; }, c.device, c.library);
+      soundup(speaker);
+      EXPECT_FALSE(speaker.has_device());
+      speaker.tone(440, 5);
+      speaker.beep();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(bells, 1);
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(bells, 1);
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
-// The speaker on the sound device; see alsa_speaker.h.
+// The speaker on the sound device; see alsa_speaker.h. The library is
+// reached through the functions it exports, their types taken from its
+// header; nothing of it is linked into the program.
 #include "platform/alsa_speaker.h"
 
 #include <alsa/asoundlib.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <cmath>
+#include <memory>
+
+#include "platform/shared_library.h"
 
 namespace zem {
 
@@ -16,6 +22,85 @@ constexpr std::int16_t kAmplitude = 6000;
 // The library reports its failures on standard error, which is the screen;
 // a missing sound card must stay silent.
 void quiet(const char*, int, const char*, int, const char*, ...) {}
+
+// Every library function the speaker calls.
+#define ZEM_ALSA_FUNCTIONS(F)                                                                     \
+  F(snd_lib_error_set_handler) F(snd_pcm_open) F(snd_pcm_set_params) F(snd_pcm_sw_params_malloc) \
+  F(snd_pcm_sw_params_current) F(snd_pcm_sw_params_set_start_threshold) F(snd_pcm_sw_params)     \
+  F(snd_pcm_sw_params_free) F(snd_pcm_writei) F(snd_pcm_prepare) F(snd_pcm_nonblock)             \
+  F(snd_pcm_drain) F(snd_pcm_close)
+
+// The library and one open playback stream; lives on the speaker's thread.
+class Device {
+ public:
+  Device(const std::string& library, const std::string& name) : library_(library) {
+    bool all = library_.loaded();
+#define ZEM_ALSA_BIND(fn) all = library_.bind(fn, #fn) && all;
+    ZEM_ALSA_FUNCTIONS(ZEM_ALSA_BIND)
+#undef ZEM_ALSA_BIND
+    if (!all) return;
+    snd_lib_error_set_handler(&quiet);
+    snd_pcm_t* raw = nullptr;
+    if (snd_pcm_open(&raw, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return;
+    pcm_ = raw;
+    if (snd_pcm_set_params(raw, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, AlsaSpeaker::kRate, 1,
+                           AlsaSpeaker::kBufferMicroseconds) < 0 ||
+        !start_at_first_sample()) {
+      snd_pcm_close(raw);
+      pcm_ = nullptr;
+    }
+  }
+  ~Device() {
+    if (!pcm_) return;
+    // Let what is queued play out (at most the buffer's length), then close.
+    snd_pcm_nonblock(pcm_, 0);
+    snd_pcm_drain(pcm_);
+    snd_pcm_close(pcm_);
+  }
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  bool open() const { return pcm_ != nullptr; }
+
+  void write(const std::vector<std::int16_t>& samples) {
+    std::size_t done = 0;
+    bool recovered = false;
+    while (done < samples.size()) {
+      const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples.data() + done, samples.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if ((n == -EPIPE || n == -ESTRPIPE || n == -EBADFD) && !recovered) {
+        // The last tone ran out (an underrun) or the device was suspended:
+        // start a fresh stream and append again. (The library's own recovery
+        // sleeps while a suspended device resumes.)
+        recovered = true;
+        if (snd_pcm_prepare(pcm_) < 0) return;
+      } else {
+        // The buffer is full (or the device failed): the rest is dropped,
+        // as the program does not wait for its tones.
+        return;
+      }
+    }
+  }
+
+ private:
+  // Start with the first sample: the default waits for a full buffer, which
+  // a short sweep never fills.
+  bool start_at_first_sample() {
+    snd_pcm_sw_params_t* sw = nullptr;
+    if (snd_pcm_sw_params_malloc(&sw) < 0) return false;
+    const bool ok = snd_pcm_sw_params_current(pcm_, sw) == 0 &&
+                    snd_pcm_sw_params_set_start_threshold(pcm_, sw, 1) == 0 && snd_pcm_sw_params(pcm_, sw) == 0;
+    snd_pcm_sw_params_free(sw);
+    return ok;
+  }
+
+  SharedLibrary library_;
+#define ZEM_ALSA_MEMBER(fn) decltype(&::fn) fn = nullptr;
+  ZEM_ALSA_FUNCTIONS(ZEM_ALSA_MEMBER)
+#undef ZEM_ALSA_MEMBER
+  snd_pcm_t* pcm_ = nullptr;
+};
 
 }  // namespace
 
@@ -33,62 +118,69 @@ std::vector<std::int16_t> render_square(int hertz, double seconds, unsigned rate
   return out;
 }
 
-void AlsaSpeaker::Close::operator()(snd_pcm_t* pcm) const {
-  // Let what is queued play out (at most the buffer's length), then close.
-  snd_pcm_nonblock(pcm, 0);
-  snd_pcm_drain(pcm);
-  snd_pcm_close(pcm);
+AlsaSpeaker::AlsaSpeaker(std::function<void()> bell, std::string device, std::string library)
+    : bell_(std::move(bell)), device_(std::move(device)), library_(std::move(library)) {}
+
+AlsaSpeaker::~AlsaSpeaker() {
+  {
+    const std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
 }
 
-AlsaSpeaker::AlsaSpeaker(std::function<void()> bell, const std::string& device) : bell_(std::move(bell)) {
-  snd_lib_error_set_handler(&quiet);
-  snd_pcm_t* raw = nullptr;
-  if (snd_pcm_open(&raw, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return;
-  std::unique_ptr<snd_pcm_t, Close> pcm(raw);
-  if (snd_pcm_set_params(raw, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
-                         kBufferMicroseconds) < 0)
-    return;
-  // Start with the first sample: the default waits for a full buffer, which
-  // a short sweep never fills.
-  snd_pcm_sw_params_t* sw = nullptr;
-  if (snd_pcm_sw_params_malloc(&sw) < 0) return;
-  const bool started = snd_pcm_sw_params_current(raw, sw) == 0 &&
-                       snd_pcm_sw_params_set_start_threshold(raw, sw, 1) == 0 &&
-                       snd_pcm_sw_params(raw, sw) == 0;
-  snd_pcm_sw_params_free(sw);
-  if (started) pcm_ = std::move(pcm);
+void AlsaSpeaker::start() {
+  state_ = State::opening;
+  // The thread takes no signals: they stay with the program's own thread,
+  // which restores the terminal.
+  sigset_t all, before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &before);
+  thread_ = std::thread(&AlsaSpeaker::play, this);
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
-AlsaSpeaker::~AlsaSpeaker() = default;
+bool AlsaSpeaker::has_device() {
+  std::unique_lock lock(mutex_);
+  if (state_ == State::unopened) start();
+  changed_.wait(lock, [this] { return state_ == State::open || state_ == State::none; });
+  return state_ == State::open;
+}
 
 void AlsaSpeaker::tone(int hertz, double ticks) {
-  if (!pcm_ || !(ticks > 0)) return;
-  write(render_square(hertz, ticks * kTickSeconds, kRate));
+  if (!(ticks > 0)) return;
+  std::vector<std::int16_t> samples = render_square(hertz, ticks * kTickSeconds, kRate);
+  {
+    const std::lock_guard lock(mutex_);
+    if (state_ == State::none) return;
+    if (state_ == State::unopened) start();
+    queue_.push_back(std::move(samples));
+  }
+  changed_.notify_all();
 }
 
 void AlsaSpeaker::beep() {
   if (bell_) bell_();
 }
 
-void AlsaSpeaker::write(const std::vector<std::int16_t>& samples) {
-  snd_pcm_t* pcm = pcm_.get();
-  std::size_t done = 0;
-  bool recovered = false;
-  while (done < samples.size()) {
-    const snd_pcm_sframes_t n = snd_pcm_writei(pcm, samples.data() + done, samples.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if ((n == -EPIPE || n == -ESTRPIPE || n == -EBADFD) && !recovered) {
-      // The last tone ran out (an underrun) or the device was suspended:
-      // start a fresh stream and append again. (The library's own recovery
-      // sleeps while a suspended device resumes.)
-      recovered = true;
-      if (snd_pcm_prepare(pcm) < 0) return;
-    } else {
-      // The buffer is full (or the device failed): the rest is dropped
-      // rather than waiting on the screen's time.
-      return;
-    }
+void AlsaSpeaker::play() {
+  Device device(library_, device_);
+  std::unique_lock lock(mutex_);
+  state_ = device.open() ? State::open : State::none;
+  changed_.notify_all();
+  if (!device.open()) {
+    queue_.clear();
+    return;
+  }
+  for (;;) {
+    changed_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // closing, and everything written
+    std::deque<std::vector<std::int16_t>> batch;
+    batch.swap(queue_);
+    lock.unlock();
+    for (const auto& samples : batch) device.write(samples);
+    lock.lock();
   }
 }
 

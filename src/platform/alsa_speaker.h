@@ -1,19 +1,23 @@
 // The speaker on the sound device: tones are square waves appended to a
 // non-blocking PCM stream, so a tone never stalls the screen; the beep is
 // the terminal bell. Without a device the tones are silent.
+//
+// The sound library is loaded, and the device opened, on the first tone,
+// by a thread of the speaker's own that then plays what the program queues:
+// opening a device reads the library's configuration and probes the sound
+// cards, which must not hold up the first screen. Nothing else runs there.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
-
-// The library's own handle type, declared here so that its header stays out
-// of every file that builds a speaker.
-typedef struct _snd_pcm snd_pcm_t;
 
 namespace zem {
 
@@ -26,27 +30,37 @@ class AlsaSpeaker : public Speaker {
   static constexpr unsigned kRate = 48000;
   // Room for a whole sweep pair or the longest note, with margin.
   static constexpr unsigned kBufferMicroseconds = 500000;
+  static constexpr const char* kLibrary = "libasound.so.2";
 
   // `bell` sounds the beep; `device` names the PCM ("default", or a
-  // "file:'PATH',raw" recorder for tests).
-  explicit AlsaSpeaker(std::function<void()> bell, const std::string& device = "default");
+  // "file:'PATH',raw" recorder for tests); `library` is the sound library.
+  explicit AlsaSpeaker(std::function<void()> bell, std::string device = "default",
+                       std::string library = kLibrary);
+  // Lets what is queued play out (at most the buffer's length), then closes.
   ~AlsaSpeaker() override;
   AlsaSpeaker(const AlsaSpeaker&) = delete;
   AlsaSpeaker& operator=(const AlsaSpeaker&) = delete;
 
   void tone(int hertz, double ticks) override;
   void beep() override;
-  // False when the device could not be opened (tones are silent).
-  bool has_device() const { return pcm_ != nullptr; }
+  // Opens the device if no tone has yet, and waits for the outcome: false
+  // when there is none (tones are silent).
+  bool has_device();
 
  private:
-  struct Close {
-    void operator()(snd_pcm_t* pcm) const;
-  };
-  void write(const std::vector<std::int16_t>& samples);
+  enum class State { unopened, opening, open, none };
+  void start();  // with the mutex held
+  void play();   // the thread
 
   std::function<void()> bell_;
-  std::unique_ptr<snd_pcm_t, Close> pcm_;
+  const std::string device_;
+  const std::string library_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  State state_ = State::unopened;
+  bool closing_ = false;
+  std::deque<std::vector<std::int16_t>> queue_;
+  std::thread thread_;
 };
 
 }  // namespace zem

@@ -1,20 +1,49 @@
 // The printer on the system print queue; see cups_printer.h. Every call gets
 // its own connection to the scheduler with short time limits, so that a
-// missing or stuck scheduler never holds the screen for long.
+// missing or stuck scheduler never holds the screen for long. The library
+// is reached through the functions it exports, their types taken from its
+// header; nothing of it is linked into the program.
 #include "platform/cups_printer.h"
 
 #include <cups/cups.h>
 
-#include <memory>
 #include <optional>
-#include <string>
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/shared_library.h"
 
 namespace zem {
 
+// Every library function the printer calls.
+#define ZEM_CUPS_FUNCTIONS(F)                                                                        \
+  F(cupsCancelDestJob) F(cupsCopyDestInfo) F(cupsCreateDestJob) F(cupsDoRequest) F(cupsEncryption)   \
+  F(cupsFinishDestDocument) F(cupsFreeDestInfo) F(cupsFreeDests) F(cupsGetNamedDest) F(cupsGetOption) \
+  F(cupsLastError) F(cupsLastErrorString) F(cupsServer) F(cupsStartDestDocument) F(cupsUser)          \
+  F(cupsWriteRequestData) F(httpAssembleURIf) F(httpClose) F(httpConnect2) F(httpSetTimeout)         \
+  F(ippAddString) F(ippAddStrings) F(ippDelete) F(ippFindAttribute) F(ippGetInteger) F(ippGetString)  \
+  F(ippNewRequest) F(ippPort)
+
+struct CupsPrinter::Cups {
+  explicit Cups(const std::string& soname) : library(soname) {}
+  // True when the library and every function were found.
+  bool bind_all() {
+    bool all = library.loaded();
+#define ZEM_CUPS_BIND(name) all = library.bind(name, #name) && all;
+    ZEM_CUPS_FUNCTIONS(ZEM_CUPS_BIND)
+#undef ZEM_CUPS_BIND
+    return all;
+  }
+
+  SharedLibrary library;
+#define ZEM_CUPS_MEMBER(name) decltype(&::name) name = nullptr;
+  ZEM_CUPS_FUNCTIONS(ZEM_CUPS_MEMBER)
+#undef ZEM_CUPS_MEMBER
+};
+
 namespace {
+
+using Cups = CupsPrinter::Cups;
 
 // The scheduler is normally local: a connection comes at once or not at
 // all. A remote one that does not answer must not hold the screen long.
@@ -24,37 +53,44 @@ constexpr double kReplySeconds = 5.0;
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 constexpr const char* kJobTitle = "zem";
 
-struct HttpClose {
-  void operator()(http_t* http) const { httpClose(http); }
+// Owners of the library's objects, freed by the library's own functions.
+template <typename T>
+struct Freed {
+  const Cups* cups;
+  void operator()(T* p) const;
 };
-struct DestFree {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
-struct InfoFree {
-  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
-struct IppFree {
-  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-using Http = std::unique_ptr<http_t, HttpClose>;
-using Dest = std::unique_ptr<cups_dest_t, DestFree>;
-using Info = std::unique_ptr<cups_dinfo_t, InfoFree>;
-using Ipp = std::unique_ptr<ipp_t, IppFree>;
+template <>
+void Freed<http_t>::operator()(http_t* p) const { cups->httpClose(p); }
+template <>
+void Freed<cups_dest_t>::operator()(cups_dest_t* p) const { cups->cupsFreeDests(1, p); }
+template <>
+void Freed<cups_dinfo_t>::operator()(cups_dinfo_t* p) const { cups->cupsFreeDestInfo(p); }
+template <>
+void Freed<ipp_t>::operator()(ipp_t* p) const { cups->ippDelete(p); }
+template <typename T>
+using Owned = std::unique_ptr<T, Freed<T>>;
+using Http = Owned<http_t>;
+using Dest = Owned<cups_dest_t>;
+using Info = Owned<cups_dinfo_t>;
+using Ipp = Owned<ipp_t>;
 
 // Called when a reply is late: give up instead of waiting on.
 int give_up(http_t*, void*) { return 0; }
 
-Http connect() {
-  Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         kConnectMilliseconds, nullptr));
-  if (http) httpSetTimeout(http.get(), kReplySeconds, &give_up, nullptr);
+Http connect(const Cups& c) {
+  Http http(c.httpConnect2(c.cupsServer(), c.ippPort(), nullptr, AF_UNSPEC, c.cupsEncryption(), 1,
+                           kConnectMilliseconds, nullptr),
+            {&c});
+  if (http) c.httpSetTimeout(http.get(), kReplySeconds, &give_up, nullptr);
   return http;
 }
 
-Dest default_dest(http_t* http) { return Dest(cupsGetNamedDest(http, nullptr, nullptr)); }
+Dest named_dest(const Cups& c, http_t* http, const char* name) {
+  return Dest(c.cupsGetNamedDest(http, name, nullptr), {&c});
+}
 
-std::string option(const cups_dest_t& dest, const char* name) {
-  const char* v = cupsGetOption(name, dest.num_options, dest.options);
+std::string option(const Cups& c, const cups_dest_t& dest, const char* name) {
+  const char* v = c.cupsGetOption(name, dest.num_options, dest.options);
   return v ? v : "";
 }
 
@@ -71,8 +107,8 @@ std::string to_cp437(std::string_view utf8) {
 
 PrintOutcome failed(std::string_view why) { return {false, to_cp437(why)}; }
 
-PrintOutcome last_error() {
-  const char* why = cupsLastErrorString();
+PrintOutcome last_error(const Cups& c) {
+  const char* why = c.cupsLastErrorString();
   return failed(why && *why ? why : "the print queue did not answer");
 }
 
@@ -81,23 +117,23 @@ struct JobState {
   std::string message;  // the queue's word on the job, often empty
 };
 
-bool job_state(http_t* http, int job_id, JobState& out) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+bool job_state(const Cups& c, http_t* http, int job_id, JobState& out) {
+  ipp_t* request = c.ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d",
-                   job_id);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  c.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", c.ippPort(), "/jobs/%d",
+                     job_id);
+  c.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  c.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, c.cupsUser());
   static const char* const wanted[] = {"job-state", "job-printer-state-message"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
-  const Ipp reply(cupsDoRequest(http, request, "/"));
-  if (!reply || cupsLastError() > IPP_STATUS_OK_CONFLICTING) return false;
-  ipp_attribute_t* state = ippFindAttribute(reply.get(), "job-state", IPP_TAG_ENUM);
+  c.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+  const Ipp reply(c.cupsDoRequest(http, request, "/"), {&c});
+  if (!reply || c.cupsLastError() > IPP_STATUS_OK_CONFLICTING) return false;
+  ipp_attribute_t* state = c.ippFindAttribute(reply.get(), "job-state", IPP_TAG_ENUM);
   if (!state) return false;
-  out.state = static_cast<ipp_jstate_t>(ippGetInteger(state, 0));
+  out.state = static_cast<ipp_jstate_t>(c.ippGetInteger(state, 0));
   out.message.clear();
-  if (ipp_attribute_t* msg = ippFindAttribute(reply.get(), "job-printer-state-message", IPP_TAG_TEXT)) {
-    if (const char* s = ippGetString(msg, 0, nullptr)) out.message = s;
+  if (ipp_attribute_t* msg = c.ippFindAttribute(reply.get(), "job-printer-state-message", IPP_TAG_TEXT)) {
+    if (const char* s = c.ippGetString(msg, 0, nullptr)) out.message = s;
   }
   return true;
 }
@@ -120,60 +156,79 @@ std::optional<std::string> not_printed(const JobState& job) {
 
 }  // namespace
 
+CupsPrinter::CupsPrinter(std::chrono::milliseconds job_wait, std::string library)
+    : job_wait_(job_wait), library_(std::move(library)) {}
+
+CupsPrinter::~CupsPrinter() = default;
+
+const Cups* CupsPrinter::cups() {
+  if (!cups_) {
+    auto loaded = std::make_unique<Cups>(library_);
+    if (!loaded->bind_all()) return nullptr;
+    cups_ = std::move(loaded);
+  }
+  return cups_.get();
+}
+
 bool CupsPrinter::ready() {
-  const Http http = connect();
+  const Cups* c = cups();
+  if (!c) return false;
+  const Http http = connect(*c);
   if (!http) return false;
-  const Dest dest = default_dest(http.get());
+  const Dest dest = named_dest(*c, http.get(), nullptr);
   if (!dest) return false;
-  const std::string state = option(*dest, "printer-state");
-  return (state == "3" || state == "4") && option(*dest, "printer-is-accepting-jobs") == "true";
+  const std::string state = option(*c, *dest, "printer-state");
+  return (state == "3" || state == "4") && option(*c, *dest, "printer-is-accepting-jobs") == "true";
 }
 
 PrintOutcome CupsPrinter::print(std::string_view bytes) {
-  const Http http = connect();
+  const Cups* cp = cups();
+  if (!cp) return failed("the print library is not installed");
+  const Cups& c = *cp;
+  const Http http = connect(c);
   if (!http) return failed("no print scheduler");
-  const Dest dest = default_dest(http.get());
+  const Dest dest = named_dest(c, http.get(), nullptr);
   if (!dest) return failed("no default printer");
-  const Info info(cupsCopyDestInfo(http.get(), dest.get()));
+  const Info info(c.cupsCopyDestInfo(http.get(), dest.get()), {&c});
   int job_id = 0;
-  if (cupsCreateDestJob(http.get(), dest.get(), info.get(), &job_id, kJobTitle, 0, nullptr) >
+  if (c.cupsCreateDestJob(http.get(), dest.get(), info.get(), &job_id, kJobTitle, 0, nullptr) >
           IPP_STATUS_OK_CONFLICTING ||
       job_id <= 0)
-    return last_error();
+    return last_error(c);
 
   // Control codes (CR, LF, form feed) pass through; the print filters
   // expect UTF-8.
   const std::string text = cp437_to_utf8(bytes, /*controls_as_glyphs=*/false);
   const bool sent =
-      cupsStartDestDocument(http.get(), dest.get(), info.get(), job_id, kJobTitle, CUPS_FORMAT_TEXT, 0, nullptr,
-                            1) == HTTP_STATUS_CONTINUE &&
-      cupsWriteRequestData(http.get(), text.data(), text.size()) == HTTP_STATUS_CONTINUE &&
-      cupsFinishDestDocument(http.get(), dest.get(), info.get()) <= IPP_STATUS_OK_CONFLICTING;
+      c.cupsStartDestDocument(http.get(), dest.get(), info.get(), job_id, kJobTitle, CUPS_FORMAT_TEXT, 0, nullptr,
+                              1) == HTTP_STATUS_CONTINUE &&
+      c.cupsWriteRequestData(http.get(), text.data(), text.size()) == HTTP_STATUS_CONTINUE &&
+      c.cupsFinishDestDocument(http.get(), dest.get(), info.get()) <= IPP_STATUS_OK_CONFLICTING;
   if (!sent) {
-    PrintOutcome why = last_error();
-    cupsCancelDestJob(http.get(), dest.get(), job_id);
+    PrintOutcome why = last_error(c);
+    c.cupsCancelDestJob(http.get(), dest.get(), job_id);
     return why;
   }
 
   // A job reported as not printed is taken off the queue, so that it does
   // not come out later unasked.
   const auto give_up_job = [&](std::string_view why) {
-    cupsCancelDestJob(http.get(), dest.get(), job_id);
+    c.cupsCancelDestJob(http.get(), dest.get(), job_id);
     return failed(why);
   };
   const auto deadline = std::chrono::steady_clock::now() + job_wait_;
   JobState job;
   for (;;) {
-    if (!job_state(http.get(), job_id, job)) return last_error();
+    if (!job_state(c, http.get(), job_id, job)) return last_error(c);
     if (job.state == IPP_JSTATE_COMPLETED) return {true, {}};
     if (const auto why = not_printed(job)) return give_up_job(*why);
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(kPollInterval);
   }
   // Still queued: the queue has it, unless the queue itself has stopped.
-  const Dest now(cupsGetNamedDest(http.get(), dest->name, nullptr));
-  if (now && option(*now, "printer-state") == "5") {
-    const std::string msg = option(*now, "printer-state-message");
+  const Dest now = named_dest(c, http.get(), dest->name);
+  if (now && option(c, *now, "printer-state") == "5") {
+    const std::string msg = option(c, *now, "printer-state-message");
     return give_up_job(msg.empty() ? "the printer has stopped" : "the printer has stopped: " + msg);
   }
   return {true, {}};
