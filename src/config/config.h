@@ -19,6 +19,13 @@ struct Settings {
   std::string TITLE;
   std::int16_t F_WHELP = 0, B_WHELP = 0, F_THELP = 0, B_THELP = 0;
   std::int16_t F_KEY = 0, B_KEY = 0, F_KEYH = 0, B_KEYH = 0;
+  // How questions meet the indexes: 0 the combination search, first phrase
+  // found wins; 1 word forms, typos and ranked partial matches.
+  std::int16_t SEARCH = 0;
+  // The title and the key hint of the window that offers the best topics
+  // when the ranked search finds no clear answer.
+  std::string PICKTITLE = "Which topic?";
+  std::string PICKHINT = "Up Down choose  Enter open  Esc back";
 };
 
 // The attributes every window, text and mark is drawn with.

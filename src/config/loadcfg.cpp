@@ -20,12 +20,13 @@ constexpr std::size_t kHelpWidth = 72;
 
 struct KeyDef {
   std::string_view name;
-  enum Kind { kSound, kColour, kCls, kDb, kTitle } kind;
+  enum Kind { kSound, kColour, kCls, kDb, kTitle, kSearch, kText } kind;
   std::int16_t Settings::*colour = nullptr;
+  std::string Settings::*text = nullptr;
 };
 
 // The keys in the order they are tried.
-constexpr std::array<KeyDef, 24> kKeys = {{
+constexpr std::array<KeyDef, 27> kKeys = {{
     {"SOUND", KeyDef::kSound},
     {"F_MAIN", KeyDef::kColour, &Settings::F_MAIN},
     {"B_MAIN", KeyDef::kColour, &Settings::B_MAIN},
@@ -50,12 +51,28 @@ constexpr std::array<KeyDef, 24> kKeys = {{
     {"B_KEY", KeyDef::kColour, &Settings::B_KEY},
     {"F_KEYH", KeyDef::kColour, &Settings::F_KEYH},
     {"B_KEYH", KeyDef::kColour, &Settings::B_KEYH},
+    {"SEARCH", KeyDef::kSearch},
+    {"PICKTITLE", KeyDef::kText, nullptr, &Settings::PICKTITLE},
+    {"PICKHINT", KeyDef::kText, nullptr, &Settings::PICKHINT},
 }};
 
 bool comment(const std::string& line) { return !line.empty() && line[0] == '\''; }
 bool starts_with_n(std::string_view v) { return !v.empty() && (v[0] == 'N' || v[0] == 'n'); }
 
-void apply(Settings& s, const KeyDef& key, const std::string& value) {
+// SEARCH is read as a number like the colours, but only 0 and 1 mean
+// something: any other value, or a text that is no number, is refused
+// rather than taken as the combination search.
+std::optional<std::int16_t> search_mode(std::string_view value) {
+  const auto first = value.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos || std::string_view("0123456789+-.&").find(value[first]) == std::string_view::npos)
+    return std::nullopt;
+  const std::int16_t mode = number_value(value);
+  if (mode != 0 && mode != 1) return std::nullopt;
+  return mode;
+}
+
+// Applies one setting line's value; false when the value is refused.
+bool apply(Settings& s, const KeyDef& key, const std::string& value) {
   switch (key.kind) {
     case KeyDef::kSound:
       if (starts_with_n(value)) s.SOUND = 0;  // only ever switched off
@@ -72,7 +89,17 @@ void apply(Settings& s, const KeyDef& key, const std::string& value) {
     case KeyDef::kColour:
       s.*key.colour = number_value(value);
       break;
+    case KeyDef::kText:
+      s.*key.text = value;
+      break;
+    case KeyDef::kSearch: {
+      const auto mode = search_mode(value);
+      if (!mode) return false;
+      s.SEARCH = *mode;
+      break;
+    }
   }
+  return true;
 }
 
 struct Found {
@@ -168,7 +195,12 @@ CfgLoad loadcfg(Config& config, const DosFiles& files, const std::filesystem::pa
       out.why = "no setting is called \"" + key + "\"";
       return out;
     }
-    apply(config.settings, *def, line.substr(eq + 1));
+    if (!apply(config.settings, *def, line.substr(eq + 1))) {
+      out.status = CfgLoad::Status::kBadSetting;
+      out.line = static_cast<int>(next) + 1;
+      out.why = key + " takes 0 or 1, not \"" + line.substr(eq + 1) + "\"";
+      return out;
+    }
   }
   return out;
 }

@@ -19,7 +19,7 @@ struct CfgLoad {
     kLoaded,      // the whole file was read
     kMissing,     // no ZEM.CFG in either place
     kBadText,     // a text line under two characters, or the file ended inside the text lines
-    kBadSetting,  // a setting line without "=" or with an unknown key (CFGERR)
+    kBadSetting,  // a setting line without "=", with an unknown key or a refused value (CFGERR)
   };
   Status status = Status::kLoaded;
   std::string file;  // the file read
