@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev \
-           libvterm-dev cups libcups2-dev libasound2-dev tmux \
+           libvterm-dev cups libcups2-dev libasound2-dev libstemmer-dev tmux \
            zlib1g-dev man-db groff-base
 
 .PHONY: all deps configure build run check bench man-base fuzz fuzz-deps fuzz-build sanitize clean

@@ -9,7 +9,21 @@
 
 namespace zem {
 
+class Lexicon;
 class PhraseIndex;
+
+// How a kept word was found.
+enum class WordHow : std::uint8_t {
+  kExact,  // the vocabulary word itself, or a synonym's replacement
+  kStem,   // another form of a vocabulary word (MAKING for MAKE)
+  kTypo,   // a vocabulary word one edit away (DELTE for DELETE)
+};
+
+// A vocabulary word that an unknown word of a question stands for.
+struct WordMatch {
+  std::string word;
+  WordHow how = WordHow::kExact;
+};
 
 struct QueryState {
   static constexpr int kMaxWords = 31;
@@ -20,9 +34,16 @@ struct QueryState {
   std::array<std::string, kMaxWords + 1> wordtxt;   // [1..31]
   std::array<std::int16_t, kMaxWords + 1> wordcol{};  // [1..31]
   std::int16_t wordn = 0;
+  std::array<WordHow, kMaxWords + 1> wordhow{};      // [1..31]
   int editcode = 0;  // the editor's exit code, carried from one edit to the next
   // The summary of the phrase indexes, built on the first search of a run.
   std::shared_ptr<const PhraseIndex> index;
+  // The ranked search's word counts, stems and typo index, built on the
+  // first question it answers.
+  std::shared_ptr<Lexicon> lexicon;
+  // The user turned back from the pick list: the next prompt starts with
+  // the last question.
+  bool ask_again = false;
 };
 
 }  // namespace zem
