@@ -31,7 +31,7 @@ std::string replacement(const KeyRec& rec) {
 
 }  // namespace
 
-void filter_words(QueryState& q, SearchState& search, const Database& db) {
+void filter_words(QueryState& q, SearchState& search, const Database& db, const UnknownWord& unknown) {
   q.wordn = 0;
   const std::size_t shift = leading_blanks(q.askline);
   for (int w = 1; q.wordn < QueryState::kMaxWords; ++w) {
@@ -43,17 +43,27 @@ void filter_words(QueryState& q, SearchState& search, const Database& db) {
     if (!x.empty() && x.back() == '.') x.pop_back();
     if (!x.empty() && (x.front() == '.' || x.front() == '\'')) x.erase(0, 1);
 
+    bool synonym = false;
     if (db.reccount[kSynonyms] > 0) {
       search.keyfile = kSynonyms;
-      if (synfind(search, db, x)) x = replacement(search.keybuf);
+      synonym = synfind(search, db, x);
+      if (synonym) x = replacement(search.keybuf);
     }
     search.candtab[1] = x;
     search.candn = 1;
     search.keyfile = kWordList;
-    if (!keyfind(search, db)) continue;
+    WordHow how = WordHow::kExact;
+    if (!keyfind(search, db)) {
+      std::optional<WordMatch> match;
+      if (!synonym && unknown) match = unknown(x);
+      if (!match) continue;
+      x = std::move(match->word);
+      how = match->how;
+    }
 
     const auto slot = static_cast<std::size_t>(++q.wordn);
     q.wordtab[slot] = x;
+    q.wordhow[slot] = how;
     q.wordtxt[slot] = q.askline.substr(p - 1 + shift, n);
     q.wordcol[slot] = static_cast<std::int16_t>(1 + p + shift);
   }

@@ -4,6 +4,8 @@
 // synonym, and kept when the vocabulary knows it.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "query/database.h"
@@ -19,8 +21,13 @@ inline constexpr std::string_view PUNCT = ",;:?!`\"";
 // trailing space may remain); askwork its trimmed upper-case copy.
 void normalise(QueryState& query);
 
-// Fills wordtab, wordtxt, wordcol and wordn from askwork; words beyond the
-// 31st kept one are ignored.
-void filter_words(QueryState& query, SearchState& search, const Database& db);
+// What a word that is neither a synonym nor in the vocabulary stands for,
+// if anything (the ranked search's word forms and typing slips).
+using UnknownWord = std::function<std::optional<WordMatch>(std::string_view word)>;
+
+// Fills wordtab, wordtxt, wordcol, wordhow and wordn from askwork; words
+// beyond the 31st kept one are ignored. Without `unknown` such words are
+// dropped.
+void filter_words(QueryState& query, SearchState& search, const Database& db, const UnknownWord& unknown = {});
 
 }  // namespace zem
