@@ -15,7 +15,7 @@ namespace {
 
 void usage(std::ostream& out) {
   out << "Usage: zem [NAME]\n"
-         "       zem --ask QUESTION [NAME]\n"
+         "       zem --ask [--list] QUESTION [NAME]\n"
          "Answers questions typed in plain language from the help database NAME\n"
          "(NAME.AX1 ... NAME.ADB; default: the DB setting of ZEM.CFG).\n"
          "\n"
@@ -23,6 +23,8 @@ void usage(std::ostream& out) {
          "                         default topic) and print the topic's lines as UTF-8;\n"
          "                         exit status 0 found, 1 nothing matched (the no-answer\n"
          "                         message on standard error), 2 start-up failed\n"
+         "  --list                 with --ask and SEARCH=1 in ZEM.CFG: print the ranked\n"
+         "                         topics instead, one \"score phrase\" line each, best first\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n"
          "\n"
@@ -42,13 +44,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) {
-    if (argc < 3 || argc > 4) {
+    const bool list = argc >= 3 && std::strcmp(argv[2], "--list") == 0;
+    const int first = list ? 3 : 2;  // the question
+    if (argc < first + 1 || argc > first + 2) {
       usage(std::cerr);
       return 2;
     }
-    return zem::ask_once(argv[2], argc == 4 ? argv[3] : "",
+    return zem::ask_once(argv[first], argc == first + 2 ? argv[first + 1] : "",
                          zem::user_config_dir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), std::cout,
-                         std::cerr);
+                         std::cerr, list ? zem::AskOutput::kRanking : zem::AskOutput::kTopic);
   }
   if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
     std::cerr << "zem: unknown option " << argv[1] << " (try zem --help)\n";

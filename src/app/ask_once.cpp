@@ -4,11 +4,13 @@
 // field's 78 characters and trimmed of spaces.
 #include "app/ask_once.h"
 
+#include <cstdio>
 #include <ostream>
 
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "app/maincycle.h"
+#include "app/ranked_question.h"
 #include "query/phrase_search.h"
 #include "app/startup.h"
 #include "query/word_filter.h"
@@ -59,33 +61,66 @@ std::string failure_text(const StartupFailure& f) {
   return text;
 }
 
+// The ranking as "score phrase" lines, the score with two decimals.
+void print_ranking(const Ranking& ranking, std::ostream& out) {
+  for (const RankedTopic& t : ranking.topics) {
+    char score[32];
+    std::snprintf(score, sizeof score, "%.2f", t.score);
+    out << score << ' ' << cp437_to_utf8(t.phrase) << '\n';
+  }
+}
+
 }  // namespace
 
 int ask_once(std::string_view question, std::string_view name, const std::filesystem::path& config_dir,
-             std::ostream& out, std::ostream& err) {
+             std::ostream& out, std::ostream& err, AskOutput output) {
   HeadlessPlatform machine(err);
   App app(machine.platform());
   app.config_dir = config_dir;
-  return answer(app, question, name, out, err);
+  return answer(app, question, name, out, err, output);
 }
 
-int answer(App& app, std::string_view question, std::string_view name, std::ostream& out, std::ostream& err) {
+int answer(App& app, std::string_view question, std::string_view name, std::ostream& out, std::ostream& err,
+           AskOutput output) {
   if (const auto failure = prepare(app, name)) {
     err << "zem: " << failure_text(*failure) << '\n';
+    return 2;
+  }
+  const bool ranked = app.config.settings.SEARCH == 1;
+  if (output == AskOutput::kRanking && !ranked) {
+    err << "zem: --list ranks topics only with SEARCH=1 in ZEM.CFG\n";
     return 2;
   }
 
   QueryState& q = app.query;
   q.askline = question_text(question);
   normalise(q);
-  filter_words(q, app.search, app.db);
-  const bool hit = find_phrase(app.search, app.db, phrase_index(app), q) ||
-                   (!app.db.defphrase.empty() && find_single(app.search, app.db, app.db.defphrase));
+  bool hit = false;
+  TopicRef topic;
+  if (ranked) {
+    keep_words_ranked(app);
+    const Ranking ranking = rank_kept(app);
+    if (output == AskOutput::kRanking && !ranking.topics.empty()) {
+      print_ranking(ranking, out);
+      return 0;
+    }
+    hit = !ranking.topics.empty();
+    if (hit) topic = ranking.topics.front().topic;
+  } else {
+    filter_words(q, app.search, app.db);
+    hit = find_phrase(app.search, app.db, phrase_index(app), q);
+    if (hit) topic = app.search.keybuf.topic();
+  }
+  if (!hit && output == AskOutput::kTopic && !app.db.defphrase.empty() &&
+      find_single(app.search, app.db, app.db.defphrase)) {
+    hit = true;
+    topic = app.search.keybuf.topic();
+  }
   if (!hit) {
     if (!app.config.msg(2).empty()) err << cp437_to_utf8(app.config.msg(2)) << '\n';
     return 1;
   }
-  print_topic(app, app.search.keybuf.topic(), out);
+  print_topic(app, topic, out);
   return 0;
 }
 

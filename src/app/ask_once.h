@@ -12,13 +12,19 @@
 
 namespace zem {
 
-// Exit status: 0 a topic was printed, 1 nothing matched (message 2 on
-// err), 2 start-up failed (the reason on err).
-int answer(App& app, std::string_view question, std::string_view name, std::ostream& out, std::ostream& err);
+// How the answer is printed: the topic's lines, or (SEARCH=1 only) the
+// ranked topics, one "score phrase" line each, best first.
+enum class AskOutput { kTopic, kRanking };
+
+// Exit status: 0 a topic (or the ranking) was printed, 1 nothing matched
+// (message 2 on err), 2 start-up failed or a ranking was asked for without
+// SEARCH=1 (the reason on err).
+int answer(App& app, std::string_view question, std::string_view name, std::ostream& out, std::ostream& err,
+           AskOutput output = AskOutput::kTopic);
 
 // answer() on a machine without a screen; ZEM.CFG is looked for in the
 // current directory, then in config_dir.
 int ask_once(std::string_view question, std::string_view name, const std::filesystem::path& config_dir,
-             std::ostream& out, std::ostream& err);
+             std::ostream& out, std::ostream& err, AskOutput output = AskOutput::kTopic);
 
 }  // namespace zem

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "app/pick_list.h"
+#include "app/ranked_question.h"
 #include "config/help_window.h"
 #include "query/phrase_search.h"
 #include "query/word_filter.h"
@@ -56,7 +58,8 @@ void query_screen(App& app) {
 // The prompt; false when the user left (Esc or an empty question).
 bool prompt(App& app) {
   QueryState& q = app.query;
-  q.askline.clear();
+  q.askline = q.ask_again ? q.lastask : std::string();
+  q.ask_again = false;
   q.wordn = 0;
   for (;;) {
     EditResult edit = myedit(app.platform, app.kit, kInputRow, kInputCol, app.config.settings.F_TDESK,
@@ -96,6 +99,72 @@ void open_hit(App& app) {
   app.search.found = 1;
 }
 
+// Nothing found: the default phrase, else the notice. The user stays.
+// `line` is the input line as shown, which stays without its highlights.
+void no_answer(App& app, const std::string& line) {
+  const ColorSet& c = app.config.colors;
+  if (!app.db.defphrase.empty()) {
+    vprint(app.kit.screen, line, kInputRow, kInputCol, c.A_TDESK);
+    if (find_single(app.search, app.db, app.db.defphrase)) open_hit(app);
+    return;
+  }
+
+  window(app, 23, 25, 1, c.A_DESK, {});
+  const std::string& notice = app.config.msg(2);
+  const auto col = round_half_even(41 - static_cast<double>(notice.size()) / 2);
+  vprint(app.kit.screen, notice, kInputRow, static_cast<int>(col), c.A_DESKBL);
+  waitkey(app.platform, app.kit.screen);
+  kbflush(app.platform.keyboard);
+}
+
+// The input line as understood: every kept word in the highlight colour,
+// those found by their form or as a slip in their vocabulary form.
+// Returns the line as shown.
+std::string show_understood(App& app) {
+  const QueryState& q = app.query;
+  const ColorSet& c = app.config.colors;
+  TextScreen& s = app.kit.screen;
+  const UnderstoodLine u = understood_line(q, kInputWidth);
+  // Blanks over whatever the typed line left beyond the shorter one.
+  std::string line = u.text;
+  line.resize(std::max(line.size(), std::min<std::size_t>(q.askline.size(), kInputWidth)), ' ');
+  vprint(s, line, kInputRow, kInputCol, c.A_TDESK);
+  for (int slot = 1; slot <= q.wordn; ++slot) {
+    const auto k = static_cast<std::size_t>(slot);
+    if (u.col[k] >= static_cast<int>(u.text.size())) continue;
+    vprint(s, u.word[k].substr(0, u.text.size() - static_cast<std::size_t>(u.col[k])), kInputRow,
+           kInputCol + u.col[k], c.A_DESKR);
+  }
+  app.platform.display.present_soon(s);
+  return line;
+}
+
+// SEARCH=1: the best topic opens when the ranking is clear, else the best
+// few are offered. Nothing found: the fallback.
+void ranked_search(App& app) {
+  keep_words_ranked(app);
+  const std::string line = show_understood(app);
+  const Ranking ranking = rank_kept(app);
+  if (ranking.topics.empty()) {
+    no_answer(app, line);
+    return;
+  }
+  std::size_t pick = 0;
+  if (!ranking.clear) {
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < ranking.topics.size() && i < kPickMax; ++i) titles.push_back(ranking.topics[i].phrase);
+    const auto chosen = pick_list(app.platform, app.kit, app.config, titles);
+    if (!chosen) {
+      app.query.ask_again = true;
+      return;
+    }
+    pick = *chosen;
+  }
+  const RankedTopic& t = ranking.topics[pick];
+  opentopic(app, t.topic, t.phrase);
+  app.search.found = 1;
+}
+
 }  // namespace
 
 const PhraseIndex& phrase_index(App& app) {
@@ -113,6 +182,10 @@ bool askturn(App& app) {
   window(app, 23, 25, 1, c.A_DESK, {});
   normalise(q);
   vprint(app.kit.screen, q.askline, kInputRow, kInputCol, c.A_TDESK);
+  if (app.config.settings.SEARCH == 1) {
+    ranked_search(app);
+    return false;
+  }
   filter_words(q, app.search, app.db);
 
   const auto show = [&app](std::span<const int> slots) { show_combination(app, slots); };
@@ -120,19 +193,7 @@ bool askturn(App& app) {
     open_hit(app);
     return false;
   }
-
-  if (!app.db.defphrase.empty()) {
-    vprint(app.kit.screen, q.askline, kInputRow, kInputCol, c.A_TDESK);
-    if (find_single(app.search, app.db, app.db.defphrase)) open_hit(app);
-    return false;
-  }
-
-  window(app, 23, 25, 1, c.A_DESK, {});
-  const std::string& notice = app.config.msg(2);
-  const auto col = round_half_even(41 - static_cast<double>(notice.size()) / 2);
-  vprint(app.kit.screen, notice, kInputRow, static_cast<int>(col), c.A_DESKBL);
-  waitkey(app.platform, app.kit.screen);
-  kbflush(app.platform.keyboard);
+  no_answer(app, q.askline);
   return false;
 }
 

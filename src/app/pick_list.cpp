@@ -1,0 +1,97 @@
+// The pick list; see pick_list.h. It is drawn like the program's other
+// pop-up windows: single frame and shadow, the input window's colours, the
+// title and hint in the hint colour, the chosen line as a selected link.
+#include "app/pick_list.h"
+
+#include <algorithm>
+
+#include "platform/scan_codes.h"
+#include "screen/screen_stack.h"
+#include "screen/services.h"
+#include "screen/video.h"
+#include "screen/window.h"
+#include "text/rounding.h"
+
+namespace zem {
+
+namespace {
+
+constexpr int kBottom = 22;   // the row above the input window
+constexpr int kWidest = 74;   // interior columns; the frame and shadow stay on the screen
+constexpr char kEnter = 13;
+constexpr char kEsc = 27;
+
+std::size_t shown(const std::vector<std::string>& items) { return std::min(items.size(), kPickMax); }
+
+// An item's line: a blank on each side, cut or filled to the interior.
+std::string line_of(const std::string& item, int width) {
+  std::string t = " " + item;
+  t.resize(static_cast<std::size_t>(width), ' ');
+  return t;
+}
+
+}  // namespace
+
+PickGeometry pick_geometry(const Config& config, const std::vector<std::string>& items) {
+  // Room for every item with a blank on each side, and for the title and the
+  // hint with their caps and blanks in the borders.
+  std::size_t width = std::max(config.settings.PICKTITLE.size(), config.settings.PICKHINT.size()) + 6;
+  for (std::size_t i = 0; i < shown(items); ++i) width = std::max(width, items[i].size() + 2);
+  const int w = static_cast<int>(std::min<std::size_t>(width, kWidest));
+  PickGeometry g{};
+  g.bottom = kBottom;
+  g.top = kBottom - static_cast<int>(shown(items)) - 1;
+  g.left = static_cast<int>(round_half_even(41 - (w + 2) / 2.0));
+  g.right = g.left + w + 1;
+  return g;
+}
+
+std::optional<std::size_t> pick_list(Platform& platform, ScreenKit& kit, const Config& config,
+                                     const std::vector<std::string>& items) {
+  const std::size_t n = shown(items);
+  if (n == 0) return std::nullopt;
+  const ColorSet& c = config.colors;
+  const int sound = config.settings.SOUND;
+  const PickGeometry g = pick_geometry(config, items);
+  const int width = g.right - g.left - 1;
+
+  pushscr(kit.stack, kit.screen, platform.speaker, sound);
+  kit.screen.cursor_visible = false;
+  mywindow(kit.screen, kit.frames,
+           {.rect = {g.top, g.left, g.bottom, g.right}, .style = 1, .attr = c.A_DESK,
+            .title = config.settings.PICKTITLE, .footer = config.settings.PICKHINT, .title_attr = c.A_HINT,
+            .shadow = -1, .shadow_attr = c.A_SHADOW},
+           kit.cellbuf);
+  const auto draw = [&](std::size_t i, int attr) {
+    vprint(kit.screen, line_of(items[i], width), g.top + 1 + static_cast<int>(i), g.left + 1, attr);
+  };
+  for (std::size_t i = 0; i < n; ++i) draw(i, c.A_DESK);
+
+  std::size_t at = 0;
+  std::optional<std::size_t> choice;
+  for (;;) {
+    draw(at, c.A_KEYH);
+    const std::string key = getkey(platform, kit.screen);
+    std::size_t next = at;
+    if (key.size() == 1 && key[0] == kEnter) {
+      choice = at;
+      break;
+    }
+    if (key.size() == 1 && key[0] == kEsc) break;
+    if (key.size() == 2 && key[0] == '\0') {
+      const int s = static_cast<std::uint8_t>(key[1]);
+      if (s == scan::kUp && at > 0) next = at - 1;
+      if (s == scan::kDown && at + 1 < n) next = at + 1;
+      if (s == scan::kHome || s == scan::kPgUp) next = 0;
+      if (s == scan::kEnd || s == scan::kPgDn) next = n - 1;
+    }
+    if (next != at) {
+      draw(at, c.A_DESK);
+      at = next;
+    }
+  }
+  popscr(kit.stack, kit.screen, platform.speaker, sound);
+  return choice;
+}
+
+}  // namespace zem

@@ -1,0 +1,36 @@
+// A question under SEARCH=1, for the prompt and for --ask alike: the kept
+// words found also by their forms and typing slips, the topics they reach
+// ranked, and the input line as understood (each word found by its form
+// or as a slip shown in its vocabulary form).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/app.h"
+#include "query/lexicon.h"
+#include "query/ranked_search.h"
+
+namespace zem {
+
+// The lexicon of the open database, built on first use.
+Lexicon& lexicon(App& app);
+
+// Fills the kept words from askwork, resolving unknown words by the lexicon.
+void keep_words_ranked(App& app);
+
+// Ranks the topics the kept words reach.
+Ranking rank_kept(App& app);
+
+// The normalised question with each word found by its form or as a slip
+// replaced by its vocabulary form, cut to `width`; and where each kept word
+// now stands, with the text it shows.
+struct UnderstoodLine {
+  std::string text;
+  std::array<std::int16_t, QueryState::kMaxWords + 1> col{};  // [1..wordn], offset from the line's start
+  std::array<std::string, QueryState::kMaxWords + 1> word;      // [1..wordn]
+};
+UnderstoodLine understood_line(const QueryState& query, std::size_t width);
+
+}  // namespace zem
