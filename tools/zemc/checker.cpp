@@ -3,7 +3,9 @@
 // zem's own keyfind or synfind over those counts.
 #include "checker.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "diagnostic.h"
@@ -11,6 +13,7 @@
 #include "query/default_phrase.h"
 #include "query/permute.h"
 #include "query/search.h"
+#include "query/stemmer.h"
 #include "text/rounding.h"
 
 namespace zemc {
@@ -34,6 +37,7 @@ class Checker {
     for (int n = zem::kAx1; n <= zem::kAx4; ++n)
       if (searchable_[static_cast<std::size_t>(n)]) phrases(n);
     if (searchable_[zem::kSynonyms] && searchable_[zem::kWordList]) synonyms();
+    if (searchable_[zem::kWordList]) word_forms();
     links();
     default_phrase();
     flush_counts();
@@ -150,7 +154,10 @@ class Checker {
       }
       if (!searchable_[zem::kWordList]) continue;  // told already: the vocabulary cannot be searched
       for (const auto& w : words) {
-        if (in_vocabulary(w)) continue;
+        if (in_vocabulary(w)) {
+          phrase_words_.insert(w);
+          continue;
+        }
         find_limited("phrases with words missing from the vocabulary",
                      at + " has the word " + quote_text(w) + ", which is not in " + file(zem::kWordList) +
                          ": no typed question reaches it");
@@ -169,6 +176,31 @@ class Checker {
                      file(zem::kSynonyms) + ": record " + std::to_string(r) + ": " + quote_text(word) + " is replaced by " +
                          quote_text(repl) + ", which is not in " + file(zem::kWordList) +
                          ": questions lose the word");
+    }
+  }
+
+  // Two forms of one word in the vocabulary, one of them in a phrase: a
+  // question then finds that phrase in one form and not in the other (the
+  // ranked search takes an unknown form by its stem, but never a known one).
+  void word_forms() {
+    zem::Stemmer stemmer;
+    std::map<std::string, std::vector<std::string>> by_stem;  // in vocabulary order
+    for (std::size_t r = 1; r <= files_.records(zem::kWordList); ++r) {
+      const auto word = key_text(files_.record(zem::kWordList, r));
+      auto& forms = by_stem[stemmer.stem(word)];
+      if (std::find(forms.begin(), forms.end(), word) == forms.end()) forms.push_back(word);
+    }
+    for (const auto& [stem, forms] : by_stem) {
+      if (forms.size() < 2) continue;
+      const auto in_phrase = std::find_if(forms.begin(), forms.end(), [this](const auto& w) { return phrase_words_.contains(w); });
+      if (in_phrase == forms.end()) continue;
+      std::string others;
+      for (const auto& w : forms)
+        if (w != *in_phrase) others += (others.empty() ? "" : ", ") + quote_text(w);
+      find_limited("words with two forms in the vocabulary",
+                   file(zem::kWordList) + ": the phrase word " + quote_text(*in_phrase) + " and " + others +
+                       " are forms of one word: questions find other phrases depending on the form typed "
+                       "(keep one form in phrases and make the others its synonyms)");
     }
   }
 
@@ -225,6 +257,7 @@ class Checker {
   std::map<std::string, int> kind_count_;
   std::unordered_map<std::string, bool> vocabulary_;
   std::unordered_map<std::string, bool> phrases_found_;
+  std::set<std::string> phrase_words_;  // vocabulary words that phrases hold
 };
 
 }  // namespace
