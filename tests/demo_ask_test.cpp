@@ -6,8 +6,18 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+#include <vector>
+
+#include "app/ask_once.h"
+#include "app/ranked_question.h"
+#include "app/startup.h"
+#include "platform/scripted.h"
+#include "query/word_filter.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -16,9 +26,10 @@ struct Run {
   std::string out;
 };
 
-// Runs a shell command in the demo directory; standard error is dropped.
-Run in_demo(const std::string& command) {
-  const std::string cmd = "cd '" ZEM_DEMO_DIR "' && " + command + " 2>/dev/null";
+// Runs a shell command in `dir` (the demo directory by default); standard
+// error is dropped.
+Run in_demo(const std::string& command, const std::string& dir = ZEM_DEMO_DIR) {
+  const std::string cmd = "cd '" + dir + "' && " + command + " 2>/dev/null";
   Run r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -58,10 +69,14 @@ TEST(DemoBase, AnswersQuestionsAsPeopleAskThem) {
       {"send output to a file", "ls > list.txt"},
       {"show hidden files", "ls -a"},
       {"who owns this file", "chown"},
-      {"how do I quit", "Press Esc at the question line"},
-      {"what keys can I use?", "At the question line:"},
+      {"how do I quit zem", "Press Esc at the question line"},
+      {"what are the keys of zem?", "At the question line:"},
       {"how does zem find answers", "preferred form"},
-      {"colours", "ZEM.CFG"},
+      {"colours of zem", "ZEM.CFG"},
+      // Everyday words do not lead to zem's own topics.
+      {"save a file in nano", "nano notes.txt"},
+      {"copies of a file", "cp report.txt backup.txt"},
+      {"help with grep", "grep error app.log"},
       {"xyzzy plugh", "Welcome to the demo help of zem"},  // nothing fits: the default topic
   };
   for (const auto& c : cases) {
@@ -69,6 +84,106 @@ TEST(DemoBase, AnswersQuestionsAsPeopleAskThem) {
     EXPECT_EQ(r.status, 0) << c.question;
     EXPECT_NE(r.out.find(c.answer_has), std::string::npos) << c.question << " gave:\n" << r.out;
   }
+}
+
+TEST(DemoBase, EverydayWordsStayOutOfZemsOwnTopics) {
+  // Lines of zem's topics on its keys, leaving, saving and printing.
+  const char* own[] = {"At the question line:", "Press Esc at the question line", "Press F4 (or Alt+F)",
+                       "Press F3 (or Alt+P)"};
+  for (const char* question : {"exit vim", "quit the editor", "save a file in nano", "copies of a file",
+                               "help with grep", "keyboard layout", "print a file"}) {
+    const auto r = in_demo("../zem --ask " + quoted(question) + " DEMO");
+    for (const char* line : own) EXPECT_EQ(r.out.find(line), std::string::npos) << question << " gave:\n" << r.out;
+  }
+}
+
+// The demo's question set: questions as users type them, each with a piece
+// of the first line of the topic that should answer it.
+struct Question {
+  std::string text;
+  std::string answer_has;
+};
+
+std::vector<Question> question_set() {
+  std::ifstream in(ZEM_SOURCE_DIR "/tests/data/demo_questions.txt");
+  std::vector<Question> set;
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto arrow = line.find(" => ");
+    if (line.empty() || line[0] == '#' || arrow == std::string::npos) continue;
+    set.push_back({line.substr(0, arrow), line.substr(arrow + 4)});
+  }
+  return set;
+}
+
+// Whether an answer is right: the expected line among its first lines.
+bool right_answer(const std::string& out, const Question& q) {
+  std::istringstream lines(out);
+  std::string line;
+  for (int n = 0; n < 4 && std::getline(lines, line); ++n)
+    if (line.find(q.answer_has) != std::string::npos) return true;
+  return false;
+}
+
+TEST(DemoQuestions, RankedSearchAnswersNineInTen) {
+  const auto set = question_set();
+  ASSERT_GE(set.size(), 80u) << "the question set did not read";
+  int ranked = 0;
+  std::string misses;
+  for (const auto& q : set) {
+    if (right_answer(in_demo("'" ZEM_BINARY "' --ask " + quoted(q.text) + " DEMO").out, q))
+      ++ranked;
+    else
+      misses += "  " + q.text + "\n";
+  }
+
+  // The same questions with the combination search, for comparison only.
+  zem::testing::TempDir plain;
+  for (const auto& e : std::filesystem::directory_iterator(ZEM_DEMO_DIR))
+    if (e.path().stem() == "DEMO") std::filesystem::copy_file(e.path(), plain / e.path().filename().string());
+  std::ifstream cfg(ZEM_DEMO_DIR "/ZEM.CFG", std::ios::binary);
+  std::stringstream text;
+  text << cfg.rdbuf();
+  std::string c = text.str();
+  const auto at = c.find("\r\nSEARCH=1\r\n");
+  ASSERT_NE(at, std::string::npos);
+  c.replace(at, 12, "\r\nSEARCH=0\r\n");
+  plain.write("ZEM.CFG", c);
+  int specified = 0;
+  for (const auto& q : set) {
+    zem::ScriptedPlatform machine{plain.path()};
+    zem::App app(machine.platform());
+    std::ostringstream out, err;
+    zem::answer(app, q.text, "DEMO", out, err);
+    specified += right_answer(out.str(), q);
+  }
+
+  std::cout << "demo question set: SEARCH=0 " << specified << "/" << set.size() << ", SEARCH=1 " << ranked << "/"
+            << set.size() << "\nmissed with SEARCH=1:\n" << misses;
+  EXPECT_GE(ranked * 10, static_cast<int>(set.size()) * 9) << "missed:\n" << misses;
+}
+
+TEST(DemoQuestions, PickListForAtMostOneQuestionInFive) {
+  const auto set = question_set();
+  ASSERT_GE(set.size(), 80u);
+  zem::ScriptedPlatform machine{std::filesystem::path(ZEM_DEMO_DIR)};
+  zem::App app(machine.platform());
+  ASSERT_FALSE(zem::prepare(app, "DEMO").has_value());
+  ASSERT_EQ(app.config.settings.SEARCH, 1);
+  std::size_t asked = 0;
+  std::string which;
+  for (const auto& q : set) {
+    app.query.askline = q.text;
+    zem::normalise(app.query);
+    zem::keep_words_ranked(app);
+    const zem::Ranking r = zem::rank_kept(app);
+    if (!r.topics.empty() && !r.clear) {
+      ++asked;
+      which += "  " + q.text + "\n";
+    }
+  }
+  std::cout << "pick list for " << asked << " of " << set.size() << " questions:\n" << which;
+  EXPECT_LE(asked * 5, set.size()) << which;
 }
 
 TEST(DemoBase, ConfigurationNamesTheBase) {
