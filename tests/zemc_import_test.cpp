@@ -312,10 +312,11 @@ TEST_F(FakeManual, ImportsWhatItCanAndTellsWhatItSkips) {
   } leads[] = {
       {"GOOD", "GOOD(1)"}, {"ALIAS", "GOOD(1)"},   // a .so page is the page it names
       {"OTHER", "OTHER(1)"}, {"LINK", "OTHER(1)"},  // so is a symbolic link
-      {"GOOD PAGE", "GOOD(1)"}, {"TOOL", "TOOL(8)"}, {"MANAGE GOOD THINGS", "TOOL(8)"},
+      {"GOOD PAGES", "GOOD(1)"},  // one form of each word: the index's MANUAL PAGES has it
+      {"TOOL", "TOOL(8)"}, {"MANAGE GOOD THINGS", "TOOL(8)"},
       {"DUP", "DUP(1)"}, {"DUP(8)", "DUP(8)"},      // the earlier section keeps the name
       {"NAMED COMMA", "BAD,NAME(1)"},                // no name phrase, but its description
-      {"ANOTHER PAGE DIRECTORIES", "OTHER(1)"},      // "folders" in the preferred word
+      {"ANOTHER PAGES DIRECTORIES", "OTHER(1)"},     // "folders" in the preferred word
       {"LIST THINGS", "LT(1)"},                      // the same description: the shorter name
   };
   for (const auto& l : leads) EXPECT_EQ(base.first_line(l.phrase).substr(0, std::string(l.first_line).size()), l.first_line) << l.phrase;
@@ -409,7 +410,7 @@ TEST(ZemcImportCoreutils, TopicsPhrasesLinksAndQuestions) {
     const char* first_line;
   } leads[] = {
       {"CP", "CP(1)"}, {"COPY FILES DIRECTORIES", "CP(1)"}, {"COPY FILES", "CP(1)"},
-      {"LS", "LS(1)"}, {"LIST DIRECTORY CONTENTS", "LS(1)"},
+      {"LS", "LS(1)"}, {"LIST DIRECTORIES CONTENTS", "LS(1)"},  // one form of each word: the commoner
       {"RM", "RM(1)"}, {"REMOVE FILES DIRECTORIES", "RM(1)"}, {"REMOVE FILES", "RM(1)"},
       {"MOVE FILES", "MV(1)"},  // move (rename) files, with RENAME read as MOVE
       {"CONCATENATE FILES PRINT STANDARD", "CAT(1)"}, {"UNLINK(1)", "UNLINK(1)"},

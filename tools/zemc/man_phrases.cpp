@@ -8,6 +8,7 @@
 #include "links.h"
 #include "man_words.h"
 #include "query/database.h"
+#include "query/stemmer.h"
 #include "text/text_utils.h"
 #include "translit.h"
 
@@ -51,6 +52,7 @@ class Planner {
     index_links();
     references();
     resolve_synonyms();
+    fold_forms();
     descriptions();
     write_synonyms();
     if (plan_.dropped_full > 0)
@@ -181,12 +183,56 @@ class Planner {
     }
   }
 
+  // A description word in its preferred form.
+  std::string preferred(std::string w) const {
+    if (const auto it = preferred_.find(w); it != preferred_.end()) w = it->second;
+    return w;
+  }
+
+  // One form of each word in the phrases (FILE, not FILE and FILES): the
+  // form a name or the index already brought into the vocabulary, else the
+  // form most descriptions use (then the shorter). Two forms would make an
+  // answer depend on the form typed; the others become synonyms of it.
+  void fold_forms() {
+    zem::Stemmer stemmer;
+    std::map<std::string, std::string> fixed;  // stem -> the vocabulary's form (the first in sort order)
+    for (const auto& w : vocabulary_) {
+      auto [it, fresh] = fixed.emplace(stemmer.stem(w), w);
+      if (!fresh && w < it->second) it->second = w;
+    }
+    std::map<std::string, std::map<std::string, int>> seen;  // stem -> form -> descriptions holding it
+    for (const auto& page : pages_)
+      for (const auto& w : content_words(page.description)) {
+        const auto form = preferred(w);
+        ++seen[stemmer.stem(form)][form];
+      }
+    for (const auto& [stem, forms] : seen) {
+      std::string keep;
+      if (const auto it = fixed.find(stem); it != fixed.end()) {
+        keep = it->second;
+      } else {
+        keep = forms.begin()->first;
+        for (const auto& [form, count] : forms) {
+          const int best = forms.at(keep);
+          if (count > best || (count == best && form.size() < keep.size())) keep = form;
+        }
+      }
+      for (const auto& [form, count] : forms)
+        if (form != keep) folded_.emplace(form, keep);
+    }
+  }
+
+  std::string folded(std::string w) const {
+    if (const auto it = folded_.find(w); it != folded_.end()) w = it->second;
+    return w;
+  }
+
   void descriptions() {
     std::vector<std::vector<std::string>> phrases(pages_.size());
     for (std::size_t p = 0; p < pages_.size(); ++p) {
       std::vector<std::string> words;
-      for (auto w : content_words(pages_[p].description)) {
-        if (const auto it = preferred_.find(w); it != preferred_.end()) w = it->second;
+      for (const auto& word : content_words(pages_[p].description)) {
+        auto w = folded(preferred(word));
         if (std::find(words.begin(), words.end(), w) == words.end()) words.push_back(std::move(w));
       }
       phrases[p] = description_phrases(words);
@@ -206,7 +252,8 @@ class Planner {
   }
 
   void write_synonyms() {
-    for (const auto& [word, repl] : preferred_) {
+    for (const auto& [word, preferred_form] : preferred_) {
+      const auto repl = folded(preferred_form);
       if (!vocabulary_.contains(repl)) {
         plan_.notes.push_back("synonym " + quote_text(word) + " dropped: " + quote_text(repl) + " is in no phrase");
         continue;
@@ -217,6 +264,12 @@ class Planner {
       }
       plan_.synonyms.emplace_back(word, repl);
     }
+    // The other forms of phrase words lead to the form kept.
+    for (const auto& [form, keep] : folded_)
+      if (vocabulary_.contains(keep) && !vocabulary_.contains(form) && !preferred_.contains(form) &&
+          !protected_.contains(form) && typeable(form) && form.size() <= zem::kSynonymPartLength &&
+          keep.size() <= zem::kSynonymPartLength)
+        plan_.synonyms.emplace_back(form, keep);
   }
 
   const std::vector<ManPage>& pages_;
@@ -228,6 +281,7 @@ class Planner {
   std::vector<std::vector<std::string>> names_;  // per page, code page 437
   std::multimap<std::string, std::size_t> by_name_;
   std::map<std::string, std::string> preferred_;
+  std::map<std::string, std::string> folded_;  // a description word's form -> the form phrases keep
 };
 
 }  // namespace

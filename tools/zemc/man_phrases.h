@@ -5,7 +5,8 @@
 // the index need, then each page's whole description phrase, then the
 // leading parts of descriptions. Description words are put in the
 // preferred form of the synonym list first, so that a question, whose words
-// are replaced the same way, meets them.
+// are replaced the same way, meets them; and every word keeps one form
+// (FILE, not FILE and FILES), the others becoming its synonyms.
 #pragma once
 
 #include <map>
