@@ -34,8 +34,9 @@ std::string line_of(const std::string& item, int width) {
 
 PickGeometry pick_geometry(const Config& config, const std::vector<std::string>& items) {
   // Room for every item with a blank on each side, and for the title and the
-  // hint with their caps and blanks in the borders.
-  std::size_t width = std::max(config.settings.PICKTITLE.size(), config.settings.PICKHINT.size()) + 6;
+  // hint centred in the borders with their caps and blanks and a piece of
+  // border on each side, however the centring rounds.
+  std::size_t width = std::max(config.settings.PICKTITLE.size(), config.settings.PICKHINT.size()) + 10;
   for (std::size_t i = 0; i < shown(items); ++i) width = std::max(width, items[i].size() + 2);
   const int w = static_cast<int>(std::min<std::size_t>(width, kWidest));
   PickGeometry g{};

@@ -1,0 +1,202 @@
+// Words the ranked search understands beyond the vocabulary: one-edit
+// matching (against a plain comparison of every pair), stems, typing
+// slips with their limits, and the word filter and input line that use
+// them.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/ranked_question.h"
+#include "query/lexicon.h"
+#include "query/stemmer.h"
+#include "query/typo.h"
+#include "query/word_filter.h"
+#include "query_rig.h"
+
+namespace zem {
+namespace {
+
+using testing::phrase;
+using testing::QueryRig;
+
+TEST(OneEdit, WhatCountsAsOneEdit) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool one;
+  } cases[] = {
+      {"DELETE", "DELTE", true},    // a letter left out
+      {"COPY", "COPPY", true},      // one too many
+      {"FILE", "FILR", true},       // one wrong
+      {"COPY", "CPOY", true},       // neighbours swapped
+      {"COPY", "COYP", true},       // the last two swapped
+      {"COPY", "YOPC", false},      // a swap of letters apart
+      {"COPY", "COPY", false},      // no edit
+      {"COPY", "CPYO", false},      // two edits
+      {"FILE", "FILES2", false},    // two more
+      {"", "A", true},
+      {"AB", "BA", true},
+      {"ABC", "CBA", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(one_edit_apart(c.a, c.b), c.one) << c.a << " " << c.b;
+    EXPECT_EQ(one_edit_apart(c.b, c.a), c.one) << c.b << " " << c.a;
+  }
+}
+
+// The index finds exactly the texts a comparison with every text finds,
+// doubled letters and all (a small alphabet makes many near pairs).
+TEST(OneEdit, IndexFindsWhatComparingEveryTextFinds) {
+  std::mt19937 rng(15);
+  const auto word = [&rng] {
+    std::string w(1 + rng() % 6, ' ');
+    for (char& c : w) c = static_cast<char>('A' + rng() % 3);
+    return w;
+  };
+  std::vector<std::string> texts;
+  for (int i = 0; i < 300; ++i) texts.push_back(word());
+  const OneEditIndex index(texts);
+  for (int q = 0; q < 500; ++q) {
+    const std::string probe = word();
+    std::vector<std::uint32_t> want;
+    for (std::uint32_t id = 0; id < texts.size(); ++id)
+      if (one_edit_apart(probe, texts[id])) want.push_back(id);
+    EXPECT_EQ(index.near(probe), want) << probe;
+  }
+}
+
+TEST(Stems, EnglishWordFormsInUpperCase) {
+  Stemmer stemmer;
+  const struct {
+    const char* word;
+    const char* stem;
+  } cases[] = {
+      {"MAKING", "MAKE"}, {"MAKES", "MAKE"}, {"COPIED", "COPI"}, {"COPY", "COPI"},
+      {"DIRECTORIES", "DIRECTORI"}, {"FILES", "FILE"}, {"PRINTERS", "PRINTER"},
+      // Words of other characters are their own stem.
+      {"TAR.GZ", "TAR.GZ"}, {"F3", "F3"}, {"CAF\x82", "CAF\x82"}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(stemmer.stem(c.word), c.stem) << c.word;
+}
+
+// A small help base whose words meet every rule: forms of one word (LINK,
+// LINKS), a synonym whose replacement is a vocabulary word, words one edit
+// from each other (HOST, COAT), and topic text that uses the word MOST.
+class Words : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DatabaseContent c;
+    c.words = {"MAKE", "COPY", "FILE", "DIRECTORY", "DELETE", "PERMISSIONS", "HOST", "COAT", "LINK", "LINKS",
+               "PRINTER", "NANO"};
+    c.synonyms = {{"FOLDER", "DIRECTORY"}, {"PERMISSION", "PERMISSIONS"}, {"GONE", "NOWHERE"}};
+    c.phrases[1] = {phrase("MAKE", 1), phrase("COPY", 1), phrase("FILE", 1), phrase("DIRECTORY", 1),
+                    phrase("DELETE", 1), phrase("PERMISSIONS", 1), phrase("HOST", 1), phrase("COAT", 1),
+                    phrase("LINK", 1), phrase("PRINTER", 1)};
+    c.phrases[2] = {phrase("LINK FILE", 1), phrase("COPY FILE", 1)};
+    c.lines = {"Most of this text is about files; nano is an editor."};
+    rig.database(c);
+  }
+  std::optional<WordMatch> resolve(const std::string& word) { return lexicon(rig.app).resolve(word); }
+
+  QueryRig rig;
+};
+
+TEST_F(Words, UnknownWordsByTheirStemOrAsOneSlip) {
+  const struct {
+    const char* typed;
+    const char* kept;  // empty: dropped
+    WordHow how;
+  } cases[] = {
+      // Forms of a vocabulary word or of a synonym.
+      {"MAKING", "MAKE", WordHow::kStem},
+      {"COPIED", "COPY", WordHow::kStem},
+      {"COPIES", "COPY", WordHow::kStem},
+      {"FILES", "FILE", WordHow::kStem},
+      {"DIRECTORIES", "DIRECTORY", WordHow::kStem},
+      {"FOLDERS", "DIRECTORY", WordHow::kStem},
+      {"PRINTERS", "PRINTER", WordHow::kStem},
+      // One slip from exactly one word, or from one stem group only.
+      {"DELTE", "DELETE", WordHow::kTypo},
+      {"CPOY", "COPY", WordHow::kTypo},
+      {"FILR", "FILE", WordHow::kTypo},
+      {"PERMISSON", "PERMISSIONS", WordHow::kTypo},  // near the synonym PERMISSION
+      {"DELTED", "DELETE", WordHow::kTypo},          // a slip in a word form: its stem is one edit away
+      {"LINKZ", "LINK", WordHow::kTypo},             // LINK and LINKS: one group, the word more phrases hold
+      // Dropped: one edit from two words of different stems, too short,
+      // a word the topics use, nothing near.
+      {"COST", "", WordHow::kExact},
+      {"CPY", "", WordHow::kExact},
+      {"FLE", "", WordHow::kExact},
+      {"MOST", "", WordHow::kExact},
+      {"ZEBRA", "", WordHow::kExact},
+      {"GONE", "", WordHow::kExact},  // a synonym of no vocabulary word leads nowhere
+  };
+  for (const auto& c : cases) {
+    const auto m = resolve(c.typed);
+    if (*c.kept == '\0') {
+      EXPECT_FALSE(m.has_value()) << c.typed << " kept as " << m->word;
+      continue;
+    }
+    ASSERT_TRUE(m.has_value()) << c.typed;
+    EXPECT_EQ(m->word, c.kept) << c.typed;
+    EXPECT_EQ(m->how, c.how) << c.typed;
+  }
+}
+
+TEST_F(Words, PhrasesHoldingEachWord) {
+  Lexicon& lex = lexicon(rig.app);
+  EXPECT_EQ(lex.phrases(), 12u);
+  EXPECT_EQ(lex.phrases_with("FILE"), 3u);
+  EXPECT_EQ(lex.phrases_with("LINK"), 2u);
+  EXPECT_EQ(lex.phrases_with("NANO"), 0u);   // a vocabulary word no phrase holds
+  EXPECT_EQ(lex.phrases_with("ZEBRA"), 0u);
+}
+
+TEST_F(Words, FilterKeepsFormsAndSlipsButNotLostSynonyms) {
+  QueryState& q = rig.app.query;
+  q.askline = "making copies of a folder, delte gone files";
+  normalise(q);
+  keep_words_ranked(rig.app);
+  const std::vector<std::pair<std::string, WordHow>> want = {
+      {"MAKE", WordHow::kStem}, {"COPY", WordHow::kStem}, {"DIRECTORY", WordHow::kExact},
+      {"DELETE", WordHow::kTypo}, {"FILE", WordHow::kStem}};
+  ASSERT_EQ(q.wordn, static_cast<int>(want.size()));
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(q.wordtab[i + 1], want[i].first);
+    EXPECT_EQ(q.wordhow[i + 1], want[i].second) << want[i].first;
+  }
+  // Without the lexicon the same question keeps only its known words.
+  filter_words(q, rig.app.search, rig.app.db);
+  EXPECT_EQ(q.wordn, 1);
+  EXPECT_EQ(q.wordtab[1], "DIRECTORY");
+}
+
+TEST_F(Words, InputLineShowsChangedWordsInTheirVocabularyForm) {
+  const struct {
+    const char* typed;
+    std::size_t width;
+    const char* line;
+    std::vector<std::pair<int, std::string>> words;  // offset and text of each kept word
+  } cases[] = {
+      {"making a folder", 78, "MAKE a folder", {{0, "MAKE"}, {7, "folder"}}},
+      {"delte the files!", 78, "DELETE the FILE ", {{0, "DELETE"}, {11, "FILE"}}},
+      {"  cpoy file", 78, " COPY file", {{1, "COPY"}, {6, "file"}}},
+      {"delte delte delte", 12, "DELETE DELET", {{0, "DELETE"}, {7, "DELETE"}, {14, "DELETE"}}},
+  };
+  for (const auto& c : cases) {
+    QueryState& q = rig.app.query;
+    q.askline = c.typed;
+    normalise(q);
+    keep_words_ranked(rig.app);
+    const UnderstoodLine u = understood_line(q, c.width);
+    EXPECT_EQ(u.text, c.line) << c.typed;
+    ASSERT_EQ(q.wordn, static_cast<int>(c.words.size())) << c.typed;
+    for (std::size_t i = 0; i < c.words.size(); ++i) {
+      EXPECT_EQ(u.col[i + 1], c.words[i].first) << c.typed << " word " << i + 1;
+      EXPECT_EQ(u.word[i + 1], c.words[i].second) << c.typed << " word " << i + 1;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zem
