@@ -3,7 +3,8 @@
 // keys in every order of up to three (so no combination can be ruled out
 // before its last word), yet no phrase matches: the search tries all of
 // its candidates. Also the search with the input line redrawn for every
-// combination, the summary's build, and whole `zem --ask` runs.
+// combination, the summary's build, the ranked search of SEARCH=1 and its
+// lexicon's build, and whole `zem --ask` runs.
 //
 // ZEM_BENCH_DIR names a directory to write the database and ZEM.CFG into
 // (kept for bench/ask_speed.sh); without it a temporary one is used.
@@ -19,7 +20,9 @@
 #include <vector>
 
 #include "query/db_writer.h"
+#include "query/lexicon.h"
 #include "query/phrase_search.h"
+#include "query/ranked_search.h"
 #include "screen/video.h"
 
 namespace {
@@ -190,3 +193,27 @@ void BM_AskProcess(benchmark::State& state) {
 BENCHMARK(BM_AskProcess)->Arg(31)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// The ranked search (SEARCH=1) on the same question: every candidate is
+// looked up, none hits. The lexicon (phrase counts for the weights) is
+// built once, as at the first question of a run.
+void BM_RankedMiss(benchmark::State& state) {
+  const Database& db = fixture().db;
+  const PhraseIndex index(db);
+  static const Lexicon lexicon(db);
+  const QueryState q = question(static_cast<int>(state.range(0)));
+  SearchState s;
+  for (auto _ : state) {
+    const Ranking r = rank_phrases(s, db, index, q, word_weights(q, lexicon));
+    if (!r.topics.empty()) state.SkipWithError("unexpected hit");
+  }
+}
+BENCHMARK(BM_RankedMiss)->Arg(31)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// What the first ranked question of a run pays once: the lexicon of four
+// full indexes, a full vocabulary and synonym list.
+void BM_LexiconBuild(benchmark::State& state) {
+  const Database& db = fixture().db;
+  for (auto _ : state) benchmark::DoNotOptimize(Lexicon(db));
+}
+BENCHMARK(BM_LexiconBuild)->Unit(benchmark::kMillisecond);
