@@ -95,8 +95,6 @@ void Lexicon::build_stems() {
     if (std::find(group.begin(), group.end(), form_target_[f]) == group.end()) group.push_back(form_target_[f]);
     if (f < words_.size()) word_stem_[f] = sid;  // the words come first among the forms
   }
-  near_forms_ = OneEditIndex(forms_);
-  near_stems_ = OneEditIndex(stems_);
 }
 
 void Lexicon::read_text(const Database& db) {
@@ -133,10 +131,14 @@ std::optional<WordMatch> Lexicon::resolve(std::string_view word) {
     return WordMatch{words_[best(stem_words_[group->second])], WordHow::kStem};
   if (word.size() < kMinTypoLength || text_words_.contains(word)) return std::nullopt;
 
+  if (!near_forms_) {
+    near_forms_.emplace(forms_);
+    near_stems_.emplace(stems_);
+  }
   std::vector<Id> close;
-  for (const Id f : near_forms_.near(word)) close.push_back(form_target_[f]);
+  for (const Id f : near_forms_->near(word)) close.push_back(form_target_[f]);
   if (stem.size() >= kMinTypoLength)
-    for (const Id s : near_stems_.near(stem)) close.insert(close.end(), stem_words_[s].begin(), stem_words_[s].end());
+    for (const Id s : near_stems_->near(stem)) close.insert(close.end(), stem_words_[s].begin(), stem_words_[s].end());
   if (close.empty()) return std::nullopt;
   // One group only: words of different stems that close make it a guess.
   const Id group = word_stem_[close.front()];

@@ -1,8 +1,8 @@
 // What the ranked search knows about the words of a help base, gathered
 // once, at the first question that needs it: every vocabulary word with
 // the number of phrases that hold it (rare words tell more), the stems of
-// the vocabulary and of the synonyms' words, and the one-edit index that
-// recognises typing slips.
+// the vocabulary and of the synonyms' words, and (at the first word that
+// needs it) the one-edit index that recognises typing slips.
 //
 // A word of a question that is neither a synonym nor a vocabulary word is
 // resolved here: first by its stem (MAKING -> MAKE), then, for words of
@@ -78,8 +78,10 @@ class Lexicon {
   std::vector<std::string> stems_;
   WordIds stem_id_;
   std::vector<std::vector<Id>> stem_words_;
-  OneEditIndex near_forms_;
-  OneEditIndex near_stems_;
+  // Built at the first word that may be a slip: a run whose questions hold
+  // none never pays for them.
+  std::optional<OneEditIndex> near_forms_;
+  std::optional<OneEditIndex> near_stems_;
   // Every word of letters in the topic text, upper-cased.
   std::unordered_set<std::string, Hash, std::equal_to<>> text_words_;
 };
