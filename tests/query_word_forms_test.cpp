@@ -87,12 +87,13 @@ class Words : public ::testing::Test {
   void SetUp() override {
     DatabaseContent c;
     c.words = {"MAKE", "COPY", "FILE", "DIRECTORY", "DELETE", "PERMISSIONS", "HOST", "COAT", "LINK", "LINKS",
-               "PRINTER", "NANO"};
+               "PRINTER", "NANO", "NEW YORK"};
     c.synonyms = {{"FOLDER", "DIRECTORY"}, {"PERMISSION", "PERMISSIONS"}, {"GONE", "NOWHERE"}};
     c.phrases[1] = {phrase("MAKE", 1), phrase("COPY", 1), phrase("FILE", 1), phrase("DIRECTORY", 1),
                     phrase("DELETE", 1), phrase("PERMISSIONS", 1), phrase("HOST", 1), phrase("COAT", 1),
                     phrase("LINK", 1), phrase("PRINTER", 1)};
     c.phrases[2] = {phrase("LINK FILE", 1), phrase("COPY FILE", 1)};
+    c.phrases[3] = {phrase("NEW YORK FILE", 1)};  // a word with a space, as a synonym may bring
     c.lines = {"Most of this text is about files; nano is an editor."};
     rig.database(c);
   }
@@ -145,8 +146,9 @@ TEST_F(Words, UnknownWordsByTheirStemOrAsOneSlip) {
 
 TEST_F(Words, PhrasesHoldingEachWord) {
   Lexicon& lex = lexicon(rig.app);
-  EXPECT_EQ(lex.phrases(), 12u);
-  EXPECT_EQ(lex.phrases_with("FILE"), 3u);
+  EXPECT_EQ(lex.phrases(), 13u);
+  EXPECT_EQ(lex.phrases_with("FILE"), 4u);
+  EXPECT_EQ(lex.phrases_with("NEW YORK"), 1u);
   EXPECT_EQ(lex.phrases_with("LINK"), 2u);
   EXPECT_EQ(lex.phrases_with("NANO"), 0u);   // a vocabulary word no phrase holds
   EXPECT_EQ(lex.phrases_with("ZEBRA"), 0u);

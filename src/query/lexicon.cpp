@@ -57,7 +57,12 @@ void Lexicon::read_synonyms(const Database& db) {
 }
 
 void Lexicon::count_phrases(const Database& db) {
+  // A vocabulary word may hold spaces (a synonym's replacement can): it is
+  // then a run of several pieces of a phrase.
+  std::size_t longest = 1;
+  for (const auto& w : words_) longest = std::max<std::size_t>(longest, 1 + std::count(w.begin(), w.end(), ' '));
   std::vector<Id> seen;  // the words of one phrase, each counted once
+  std::vector<std::pair<std::size_t, std::size_t>> pieces;  // start and end of each piece
   for (int n = kAx1; n <= kAx4; ++n) {
     const RecordFile* file = db.file(n);
     if (file == nullptr) continue;
@@ -66,17 +71,22 @@ void Lexicon::count_phrases(const Database& db) {
       std::string_view key(reinterpret_cast<const char*>(rec.bytes.data()), kKeyTextLength);
       key = key.substr(0, key.find_last_not_of(' ') + 1);
       ++phrases_;
+      pieces.clear();
+      for (std::size_t start = 0;;) {
+        const auto space = std::min(key.find(' ', start), key.size());
+        pieces.emplace_back(start, space);
+        if (space == key.size()) break;
+        start = space + 1;
+      }
       seen.clear();
-      while (!key.empty()) {
-        const auto space = key.find(' ');
-        const auto word = word_id_.find(key.substr(0, space));
-        if (word != word_id_.end() && std::find(seen.begin(), seen.end(), word->second) == seen.end()) {
+      for (std::size_t length = 1; length <= longest; ++length)
+        for (std::size_t i = 0; i + length <= pieces.size(); ++i) {
+          const auto from = pieces[i].first;
+          const auto word = word_id_.find(key.substr(from, pieces[i + length - 1].second - from));
+          if (word == word_id_.end() || std::find(seen.begin(), seen.end(), word->second) != seen.end()) continue;
           seen.push_back(word->second);
           ++counts_[word->second];
         }
-        if (space == std::string_view::npos) break;
-        key.remove_prefix(space + 1);
-      }
     }
   }
 }
