@@ -1,22 +1,26 @@
 // One-edit matching; see typo.h. Keys are 64-bit hashes of the texts and
-// of their one-deletion variants, sorted once; a lookup costs about one
-// binary search per byte of the text looked up.
+// of their one-deletion variants in a table of about one bucket per key;
+// a lookup reads about one bucket per byte of the text looked up.
 #include "query/typo.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace zem {
 
 namespace {
 
-// FNV-1a, taken over a text with one byte left out when `skip` is inside it.
+// FNV-1a, taken over a text with one byte left out when `skip` is inside
+// it, then mixed so that the top bits (the table's bucket) vary too.
 std::uint64_t fnv(std::string_view text, std::size_t skip) {
   std::uint64_t h = 0xCBF29CE484222325ull;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (i == skip) continue;
     h = (h ^ static_cast<std::uint8_t>(text[i])) * 0x100000001B3ull;
   }
-  return h;
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  return h ^ (h >> 32);
 }
 
 }  // namespace
@@ -36,26 +40,34 @@ std::uint64_t OneEditIndex::key(std::string_view text) { return fnv(text, std::s
 std::uint64_t OneEditIndex::key_without(std::string_view text, std::size_t at) { return fnv(text, at); }
 
 OneEditIndex::OneEditIndex(std::vector<std::string> texts) : texts_(std::move(texts)) {
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
   std::size_t total = 0;
   for (const auto& t : texts_) total += t.size() + 1;
-  keys_.reserve(total);
+  keys.reserve(total);
   for (std::uint32_t id = 0; id < texts_.size(); ++id) {
     const std::string& t = texts_[id];
-    keys_.emplace_back(key(t), id);
+    keys.emplace_back(key(t), id);
     for (std::size_t at = 0; at < t.size(); ++at) {
       // A doubled letter gives the same variant twice: filed once.
       if (at > 0 && t[at] == t[at - 1]) continue;
-      keys_.emplace_back(key_without(t, at), id);
+      keys.emplace_back(key_without(t, at), id);
     }
   }
-  std::sort(keys_.begin(), keys_.end());
-  keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+  const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(keys.size(), 2));
+  shift_ = 64 - std::countr_zero(buckets);
+  starts_.assign(buckets + 1, 0);
+  for (const auto& k : keys) ++starts_[bucket(k.first) + 1];
+  for (std::size_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
+  entries_.resize(keys.size());
+  std::vector<std::uint32_t> fill(starts_.begin(), starts_.end() - 1);
+  for (const auto& k : keys) entries_[fill[bucket(k.first)]++] = k;
 }
 
 void OneEditIndex::lookup(std::uint64_t k, std::string_view text, std::vector<std::uint32_t>& out) const {
-  auto it = std::lower_bound(keys_.begin(), keys_.end(), std::make_pair(k, std::uint32_t{0}));
-  for (; it != keys_.end() && it->first == k; ++it)
-    if (one_edit_apart(text, texts_[it->second])) out.push_back(it->second);
+  if (entries_.empty()) return;
+  const std::size_t b = bucket(k);
+  for (std::uint32_t e = starts_[b]; e < starts_[b + 1]; ++e)
+    if (entries_[e].first == k && one_edit_apart(text, texts_[entries_[e].second])) out.push_back(entries_[e].second);
 }
 
 std::vector<std::uint32_t> OneEditIndex::near(std::string_view text) const {

@@ -32,9 +32,15 @@ class OneEditIndex {
   static std::uint64_t key(std::string_view text);
   static std::uint64_t key_without(std::string_view text, std::size_t at);
   void lookup(std::uint64_t k, std::string_view text, std::vector<std::uint32_t>& out) const;
+  std::size_t bucket(std::uint64_t k) const { return static_cast<std::size_t>(k >> shift_); }
 
   std::vector<std::string> texts_;
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> keys_;  // sorted by key
+  // The keys with their text's number, grouped by the key's top bits:
+  // bucket b holds entries_[starts_[b] .. starts_[b + 1]). Filled in two
+  // passes (count, then place) rather than sorted.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> entries_;
+  std::vector<std::uint32_t> starts_;
+  int shift_ = 63;
 };
 
 }  // namespace zem
