@@ -2,6 +2,7 @@
 // are what the question normalisation relies on.
 #include <gtest/gtest.h>
 
+#include "text/printable.h"
 #include "text/text_utils.h"
 
 namespace zem {
@@ -92,6 +93,28 @@ TEST(Wordat, FieldsPositionsAndEmptyPieces) {
 
 TEST(Upcase, OnlyLettersAToZ) {
   EXPECT_EQ(upcase("help me, z{}\x82\xE9"), "HELP ME, Z{}\x82\xE9");
+}
+
+// What a message may show of an input: no byte that a terminal would take
+// as a command, every ordinary character as it is.
+TEST(Printable, ControlsBecomeVisibleAndLongInputsAreCut) {
+  const struct {
+    std::string text;
+    std::size_t max;
+    std::string want;
+  } cases[] = {
+      {"\x1b]0;owned\x07\x1b[2J", std::string::npos, "^[]0;owned^G^[[2J"},
+      {"a\tb\r\n\x7f", std::string::npos, "a^Ib^M^J^?"},
+      {"\xc2\x9b" "2J and \xc2\x85", std::string::npos, "\\x9b2J and \\x85"},  // C1 as UTF-8
+      {"raw \x9b\xff\xc3", std::string::npos, "raw \\x9b\\xff\\xc3"},         // not UTF-8
+      {"\xed\xa0\x80 \xc0\xaf", std::string::npos, "\\xed\\xa0\\x80 \\xc0\\xaf"},  // surrogate, overlong
+      {"caf\xc3\xa9 \xe2\x94\x82 \xf0\x9f\x98\x80", std::string::npos, "caf\xc3\xa9 \xe2\x94\x82 \xf0\x9f\x98\x80"},
+      {std::string(100, 'x'), kShownInput, std::string(80, 'x') + "..."},
+      {std::string(80, 'x'), kShownInput, std::string(80, 'x')},
+      {"\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9..."},  // characters, not bytes
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(printable(c.text, c.max), c.want) << c.text;
 }
 
 }  // namespace
