@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/scan_codes.h"
 #include "viewer/topic_output.h"
 #include "viewer_rig.h"
@@ -127,6 +130,27 @@ TEST(SaveTopic, AFailedSaveShowsWhy) {
   EXPECT_TRUE(std::filesystem::is_directory(rig.dir / "ZEM.OUT" / "kept"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.path()), {}), 1);
   EXPECT_EQ(rig.app.kit.stack.depth, 0);
+}
+
+// Names planted beside ZEM.OUT are never followed: the save writes a file
+// of its own making and renames it into place.
+TEST(SaveTopic, PlantedLinksAreNotFollowed) {
+  ViewerRig rig;
+  rig.topicbase(base60());
+  rig.dir.write("victim", "precious");
+  for (const std::string& name : {"ZEM.OUT.tmp" + std::to_string(::getpid()), std::string("ZEM.OUT.tmp")})
+    std::filesystem::create_symlink(rig.dir / "victim", rig.dir / name);
+  rig.keys().ext(kF4);
+  rig.keys().key(kEsc);
+  rig.open(1, 3);
+  EXPECT_EQ(rig.dir.read("victim"), "precious");
+  EXPECT_EQ(rig.dir.read("ZEM.OUT"), expected(1, 3));
+  EXPECT_FALSE(std::filesystem::is_symlink(rig.dir / "ZEM.OUT"));
+  // An ordinary file, not a private temporary one; nothing else is left.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(rig.dir / "ZEM.OUT").permissions()), 0666 & ~mask);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.path()), {}), 4);
 }
 
 TEST(PrintTopic, ReadyPrinterGetsTheLinesAndAFormFeed) {

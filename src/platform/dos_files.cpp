@@ -60,17 +60,53 @@ bool iequal(std::string_view a, std::string_view b) {
          });
 }
 
-// The entry of `dir` named `part`, exactly or else case-insensitively.
+// The entry of `dir` named `part`: as written, else in upper case, else the
+// first in byte order of those that differ from it only in case. The
+// order makes the choice the same on every run.
 std::optional<fs::path> find_entry(const fs::path& dir, const std::string& part) {
   std::error_code ec;
   fs::path exact = dir / part;
   if (part == "." || part == ".." || fs::exists(fs::symlink_status(exact, ec))) return exact;
+  std::string upper = part;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  if (fs::path up = dir / upper; fs::exists(fs::symlink_status(up, ec))) return up;
+  std::optional<std::string> best;
   for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
        it.increment(ec)) {
-    const std::string n = it->path().filename().string();
-    if (iequal(n, part)) return dir / n;
+    std::string n = it->path().filename().string();
+    if (iequal(n, part) && (!best || n < *best)) best = std::move(n);
   }
-  return std::nullopt;
+  if (!best) return std::nullopt;
+  return dir / *best;
+}
+
+// The directory of `dir` named `part`: as written; else the one entry that
+// differs from it only in case (a link's upper-cased text still finds a
+// lower-case directory); where several do, none, rather than a guess.
+std::optional<fs::path> find_dir(const fs::path& dir, const std::string& part) {
+  std::error_code ec;
+  fs::path exact = dir / part;
+  if (part == "." || part == ".." || fs::exists(fs::symlink_status(exact, ec))) return exact;
+  std::optional<fs::path> only;
+  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (!iequal(it->path().filename().string(), part)) continue;
+    if (only) return std::nullopt;
+    only = dir / it->path().filename();
+  }
+  return only;
+}
+
+// The directory part of a name, found as above.
+std::optional<fs::path> directory_of(const fs::path& start, const std::vector<std::string>& parts) {
+  fs::path p = start;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    auto next = find_dir(p, parts[i]);
+    if (!next) return std::nullopt;
+    p = std::move(*next);
+  }
+  return p;
 }
 
 }  // namespace
@@ -79,39 +115,47 @@ std::optional<fs::path> DosFiles::resolve(std::string_view dos_name) const {
   bool absolute = false;
   const auto parts = components(dos_name, absolute);
   if (parts.empty()) return std::nullopt;
-  fs::path p = absolute ? fs::path("/") : root_;
-  for (const auto& part : parts) {
-    auto next = find_entry(p, part);
-    if (!next) return std::nullopt;
-    p = *next;
-  }
-  return p;
+  const auto dir = directory_of(absolute ? fs::path("/") : root_, parts);
+  if (!dir) return std::nullopt;
+  return find_entry(*dir, parts.back());
 }
 
 fs::path DosFiles::target(std::string_view dos_name) const {
   bool absolute = false;
   const auto parts = components(dos_name, absolute);
   fs::path p = absolute ? fs::path("/") : root_;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    auto next = find_entry(p, parts[i]);
-    p = next ? *next : p / parts[i];
+  if (const auto dir = directory_of(p, parts)) {
+    p = *dir;
+  } else {
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) p /= parts[i];
   }
-  return p;
+  if (parts.empty()) return p;
+  const auto found = find_entry(p, parts.back());
+  return found ? *found : p / parts.back();
 }
 
 namespace {
 
 // Opens a regular file for reading without ever blocking (a FIFO or device
-// under the name must not hang the program). Returns -1 on failure.
+// under the name must not hang the program). Returns -1 on failure, with
+// errno set (EISDIR for a directory, EINVAL for another kind of file).
 int open_regular(const fs::path& p) {
   int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
+    errno = err;
     return -1;
   }
   return fd;
+}
+
+std::string open_failure(int err) {
+  if (err == EINVAL) return "not a regular file";
+  if (err == EISDIR) return "a directory";
+  return std::strerror(err);
 }
 
 }  // namespace
@@ -125,27 +169,42 @@ bool DosFiles::exists(std::string_view dos_name) const {
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> DosFiles::read_all(std::string_view dos_name,
-                                                            std::size_t max_bytes) const {
-  auto p = resolve(dos_name);
-  if (!p) return std::nullopt;
-  int fd = open_regular(*p);
-  if (fd < 0) return std::nullopt;
+DosFiles::Read DosFiles::read_file(std::string_view dos_name, std::size_t max_bytes) const {
+  Read r;
+  const auto p = resolve(dos_name);
+  if (!p) {
+    r.missing = true;
+    r.why = "missing";
+    return r;
+  }
+  const int fd = open_regular(*p);
+  if (fd < 0) {
+    r.missing = errno == ENOENT;  // a link that leads nowhere
+    r.why = r.missing ? "missing" : open_failure(errno);
+    return r;
+  }
   std::vector<std::uint8_t> out;
   std::uint8_t buf[65536];
   while (out.size() < max_bytes) {
     const std::size_t want = std::min(sizeof buf, max_bytes - out.size());
-    ssize_t n = ::read(fd, buf, want);
+    const ssize_t n = ::read(fd, buf, want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      r.why = std::strerror(errno);
       ::close(fd);
-      return std::nullopt;
+      return r;
     }
     if (n == 0) break;
     out.insert(out.end(), buf, buf + n);
   }
   ::close(fd);
-  return out;
+  r.bytes = std::move(out);
+  return r;
+}
+
+std::optional<std::vector<std::uint8_t>> DosFiles::read_all(std::string_view dos_name,
+                                                            std::size_t max_bytes) const {
+  return read_file(dos_name, max_bytes).bytes;
 }
 
 std::unique_ptr<RecordFile> DosFiles::open_records(std::string_view dos_name,
@@ -157,29 +216,43 @@ std::unique_ptr<RecordFile> DosFiles::open_records(std::string_view dos_name,
 
 std::string DosFiles::write_atomic(std::string_view dos_name, std::string_view bytes) const {
   const fs::path dest = target(dos_name);
-  fs::path tmp = dest;
-  tmp += ".tmp" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A fresh name of our own beside the file (mkstemp opens with O_EXCL), so
+  // nothing planted under a predictable name is followed or overwritten.
+  std::string tmp = dest.string() + ".XXXXXX";
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return std::string(std::strerror(err));
+  };
+  // mkstemp makes the file private; the result gets the mode an ordinary
+  // new file would have (or keeps the old file's).
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(dest.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode = ::umask(0);
+    ::umask(mode);
+    mode = 0666 & ~mode;
+  }
+  if (::fchmod(fd, mode) != 0) return fail(errno);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      std::string why = std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return why;
-    }
+    if (n < 0) return fail(errno);
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    std::string why = std::strerror(errno);
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    const std::string why = std::strerror(errno);
     ::unlink(tmp.c_str());
     return why;
   }
   if (::rename(tmp.c_str(), dest.c_str()) != 0) {
-    std::string why = std::strerror(errno);
+    const std::string why = std::strerror(errno);
     ::unlink(tmp.c_str());
     return why;
   }

@@ -1,6 +1,8 @@
 // DOS-style file names on a Unix file system, and record files read by
-// record number. A name uses `\` (or `/`) between directories; it is tried
-// as given, then each component is matched case-insensitively.
+// record number. A name uses `\` (or `/`) between directories. A directory
+// is taken as written where it exists, else where exactly one differs from
+// it only in case; the file name is matched case-insensitively. zem and
+// zemc find files through this one resolver, so they always open the same.
 #pragma once
 
 #include <cstdint>
@@ -38,14 +40,23 @@ class DosFiles {
   explicit DosFiles(std::filesystem::path root = {});
   const std::filesystem::path& root() const { return root_; }
 
-  // The existing file a DOS-style name designates, if any.
+  // The existing file a DOS-style name designates, if any: the directories
+  // as above, the last component as written, else in upper case, else the
+  // first entry (in byte order) equal to it ignoring case.
   std::optional<std::filesystem::path> resolve(std::string_view dos_name) const;
   // Where a new file of that name would go (directories resolved as above).
   std::filesystem::path target(std::string_view dos_name) const;
   // True when the name designates a regular file that can be opened for reading.
   bool exists(std::string_view dos_name) const;
-  // The whole file, or nothing when it cannot be read (missing, a directory,
-  // unreadable, not a regular file). At most max_bytes are read.
+
+  // A file read (at most max_bytes of it), or why it could not be.
+  struct Read {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    bool missing = false;  // nothing has that name
+    std::string why;       // when there are no bytes: "missing", "is a directory", "Permission denied"...
+  };
+  Read read_file(std::string_view dos_name, std::size_t max_bytes = SIZE_MAX) const;
+  // The bytes of read_file, or nothing when the file cannot be read.
   std::optional<std::vector<std::uint8_t>> read_all(std::string_view dos_name,
                                                     std::size_t max_bytes = SIZE_MAX) const;
   std::unique_ptr<RecordFile> open_records(std::string_view dos_name, std::size_t record_length) const;
