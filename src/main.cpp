@@ -1,4 +1,6 @@
 // zem: argument handling and wiring.
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "app/app.h"
 #include "app/ask_once.h"
 #include "app/startup.h"
+#include "text/printable.h"
 
 namespace {
 
@@ -32,9 +35,7 @@ void usage(std::ostream& out) {
          "$XDG_CONFIG_HOME/zem/ (default ~/.config/zem/).\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
     usage(std::cout);
     return 0;
@@ -74,8 +75,24 @@ int main(int argc, char** argv) {
   }
   zem::App app(machine->platform());
   app.config_dir = zem::user_config_dir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  // Said before the screen is taken, so they stand on the terminal afterwards.
+  app.warn = [](const std::string& what) { std::cerr << "zem: warning: " << zem::printable(what) << "\n"; };
   const int status = zem::startup(app, tail);
   // Below the fatal window: which file was missing or wrong.
-  if (status != 0 && !app.fatal_detail.empty()) std::cerr << "zem: " << app.fatal_detail << "\n";
+  if (status != 0 && !app.fatal_detail.empty()) std::cerr << "zem: " << zem::printable(app.fatal_detail) << "\n";
   return status;
 }
+
+// An answer that did not reach standard output is no answer: a full disk
+// or a closed pipe ends with status 2 and the reason.
+int finish(int status) {
+  std::cout.flush();
+  if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  // errno still holds what the failed write met: nothing runs after it.
+  std::cerr << "zem: cannot write to standard output: " << (errno ? std::strerror(errno) : "write error") << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return finish(run(argc, argv)); }

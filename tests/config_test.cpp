@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "config/colors.h"
 #include "config/loadcfg.h"
 #include "text/number.h"
@@ -216,21 +218,70 @@ TEST(Loadcfg, BadTextSectionsNameTheLine) {
 TEST(Loadcfg, WhereTheFileIsFound) {
   TempDir here, user;
   Config config;
-  // Nowhere: missing. Not a regular file: missing too, and never waited on.
   EXPECT_EQ(loadcfg(config, DosFiles(here.path()), user.path()).status, CfgLoad::Status::kMissing);
-  std::filesystem::create_directory(here / "ZEM.CFG");
-  EXPECT_EQ(loadcfg(config, DosFiles(here.path()), {}).status, CfgLoad::Status::kMissing);
-  std::filesystem::remove(here / "ZEM.CFG");
-  ASSERT_EQ(::mkfifo((here / "zem.cfg").c_str(), 0600), 0);
-  EXPECT_EQ(loadcfg(config, DosFiles(here.path()), {}).status, CfgLoad::Status::kMissing);
-  std::filesystem::remove(here / "zem.cfg");
-
   user.write("ZEM.CFG", cfg_text({"TITLE=user"}));
   EXPECT_EQ(loadcfg(config, DosFiles(here.path()), user.path()).status, CfgLoad::Status::kLoaded);
   EXPECT_EQ(config.settings.TITLE, "user");
   here.write("zem.cfg", cfg_text({"TITLE=here"}));  // any case of the name
   EXPECT_EQ(loadcfg(config, DosFiles(here.path()), user.path()).status, CfgLoad::Status::kLoaded);
   EXPECT_EQ(config.settings.TITLE, "here");
+}
+
+// A ZEM.CFG that is there but cannot be used is reported with its reason,
+// never taken for a missing one (nor passed over for the user's). A
+// huge one is refused without being read.
+TEST(Loadcfg, AFileThatCannotBeUsedSaysWhy) {
+  const struct {
+    const char* what;
+    std::function<void(const TempDir&)> make;
+    CfgLoad::Status status;
+    std::string why;
+  } cases[] = {
+      {"directory", [](const TempDir& d) { std::filesystem::create_directory(d / "ZEM.CFG"); },
+       CfgLoad::Status::kUnreadable, "a directory"},
+      {"fifo", [](const TempDir& d) { ASSERT_EQ(::mkfifo((d / "zem.cfg").c_str(), 0600), 0); },
+       CfgLoad::Status::kUnreadable, "not a regular file"},
+      {"4 GiB", [](const TempDir& d) {
+         d.write("ZEM.CFG", cfg_text());
+         std::filesystem::resize_file(d / "ZEM.CFG", std::uintmax_t{4} << 30);
+       },
+       CfgLoad::Status::kTooLarge, "the file is larger than 1 MiB, which no configuration file needs"},
+      {"1 MiB and a byte", [](const TempDir& d) {
+         d.write("ZEM.CFG", cfg_text() + std::string((1 << 20) + 1 - cfg_text().size(), '\'')); },
+       CfgLoad::Status::kTooLarge, "the file is larger than 1 MiB, which no configuration file needs"},
+  };
+  for (const auto& c : cases) {
+    TempDir here, user;
+    user.write("ZEM.CFG", cfg_text({"TITLE=user"}));
+    c.make(here);
+    Config config;
+    const CfgLoad r = loadcfg(config, DosFiles(here.path()), user.path());
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.why, c.why) << c.what;
+    EXPECT_EQ(std::filesystem::path(r.file).parent_path(), here.path()) << c.what;
+    EXPECT_EQ(config.settings.TITLE, "") << c.what;
+  }
+  const Loaded exactly = load(cfg_text() + std::string((1 << 20) - cfg_text().size(), '\''));
+  EXPECT_EQ(exactly.result.status, CfgLoad::Status::kLoaded);
+}
+
+// A byte-order mark before the first line is skipped: the comment it
+// stands before stays a comment, and every line keeps its number.
+TEST(Loadcfg, ByteOrderMarkIsSkipped) {
+  const Loaded l = load("\xEF\xBB\xBF'comment\r\n" + cfg_text({"F_MAIN=1", "oops"}));
+  EXPECT_EQ(l.config.msg(1), "M1");
+  EXPECT_EQ(l.config.msg(15), "M15");
+  EXPECT_EQ(l.result.status, CfgLoad::Status::kBadSetting);
+  EXPECT_EQ(l.result.line, 28);
+}
+
+// An unknown key is named in the message with its controls made visible
+// (an ESC sequence there would retitle and clear the terminal) and cut.
+TEST(Loadcfg, UnknownKeyIsShownSafely) {
+  const Loaded l = load(cfg_text({"\x1b]0;owned\x07\x1b[2J\x9b" + std::string(100, 'K') + "=1"}));
+  EXPECT_EQ(l.result.status, CfgLoad::Status::kBadSetting);
+  // CP437 155 is the cent sign, shown as itself; only the controls are escaped.
+  EXPECT_EQ(l.result.why, "no setting is called \"^[]0;OWNED^G^[[2J\xc2\xa2" + std::string(65, 'K') + "...\"");
 }
 
 TEST(UserConfigDir, XdgFirstThenHome) {

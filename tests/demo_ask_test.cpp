@@ -204,6 +204,19 @@ TEST(DemoBase, CheckFindsNothing) {
   EXPECT_EQ(r.out, "");
 }
 
+// Output that never reached its file is a failure with a reason, not a
+// success with part of the answer missing.
+TEST(DemoBase, OutputThatCannotBeWrittenFails) {
+  for (const char* command :
+       {"../zem --ask 'print a file' DEMO", "../zem --help", "'" ZEMC_BINARY "' dump DEMO"}) {
+    // Standard error comes through the pipe, standard output goes to a full disk.
+    const auto r = in_demo(std::string("{ ") + command + " 2>&1 >/dev/full; }");
+    EXPECT_EQ(r.status, 2) << command;
+    EXPECT_NE(r.out.find("cannot write to standard output: No space left on device"), std::string::npos)
+        << command << " said:\n" << r.out;
+  }
+}
+
 TEST(DemoBase, ProgramAndPictureLinksAreShipped) {
   const auto r = in_demo("test -x DATE.BAT && wc -c < KEYS.SCR");
   EXPECT_EQ(r.status, 0);

@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "screen/window.h"
 #include "app_rig.h"
+#include "database_files.h"
 
 namespace zem {
 namespace {
@@ -63,11 +64,12 @@ TEST(Prepare, DatabaseNameFromTheTailOrTheSetting) {
       {"", {"DB=Other.v2"}, "OTHER", "Other"},  // the setting is cut too, not upper-cased
       {"mydb extra", {}, "MYDB", ""},           // nothing is split at spaces
       {"", {}, "HELP", ""},                     // no name at all
-      {"sub\\help.x", {}, "SUB/HELP", "SUB\\HELP"},
+      {"sub\\help.x", {}, "sub/HELP", "SUB\\HELP"},  // shown upper-cased, found as typed
+      {"SUB\\help", {}, "sub/HELP", "SUB\\HELP"},     // the only directory of that name
   };
   for (const auto& c : cases) {
     Rig rig(c.settings);
-    if (c.base_on_disk.find('/') != std::string::npos) std::filesystem::create_directory(rig.dir / "SUB");
+    if (c.base_on_disk.find('/') != std::string::npos) std::filesystem::create_directory(rig.dir / "sub");
     rig.write_db(c.base_on_disk);
     const auto failure = prepare(rig.app, c.tail);
     if (c.basename.empty()) {
@@ -87,7 +89,33 @@ TEST(Prepare, FirstPeriodCutsEvenInADirectory) {
   const auto failure = prepare(rig.app, "c:\\docs.v2\\help");
   ASSERT_TRUE(failure);
   EXPECT_EQ(rig.app.db.basename, "C:\\DOCS");
-  EXPECT_EQ(failure->detail.rfind("C:\\DOCS.AX1", 0), 0u) << failure->detail;
+  EXPECT_EQ(failure->detail.rfind("c:\\docs.AX1", 0), 0u) << failure->detail;
+}
+
+// Two directories that differ only in case, each with a help base: the
+// one typed is opened, and it is the one zemc reads under that name; one
+// typed in a third case is neither.
+TEST(Prepare, TheDirectoryTypedIsTheOneOpened) {
+  for (const auto& [typed, words] : {std::pair{"help/demo", 4}, std::pair{"HELP/demo", 3}, std::pair{"Help/demo", 0}}) {
+    Rig rig;
+    for (const char* d : {"help", "HELP"}) std::filesystem::create_directory(rig.dir / d);
+    DatabaseContent more = small_db();
+    more.words.push_back("MORE");
+    rig.write_db("help/DEMO", more);
+    rig.write_db("HELP/DEMO");
+    const std::string tail = (rig.dir / typed).string();
+    const auto files = zemc::read_database_files(tail);
+    if (words == 0) {  // neither is guessed
+      EXPECT_TRUE(prepare(rig.app, tail));
+      EXPECT_FALSE(files.files[kAx1]);
+      continue;
+    }
+    ASSERT_FALSE(prepare(rig.app, tail)) << typed;
+    EXPECT_EQ(rig.app.db.reccount[kWordList], words) << typed;
+    EXPECT_EQ(rig.app.db.dir, (rig.dir / typed).parent_path()) << typed;
+    ASSERT_TRUE(files.files[kWordList]) << typed;
+    EXPECT_EQ(files.files[kWordList]->size(), static_cast<std::size_t>(words) * kKeyRecLength) << typed;
+  }
 }
 
 TEST(Openbase, FilesAreTestedInOrder) {
@@ -214,6 +242,29 @@ TEST(Openbase, DefaultPhraseIsTheFirstItem) {
   }
 }
 
+// Only the first line of a default-phrase file counts, so no more than
+// its first 64 KiB is read (a 4 GiB file starts at once); one that cannot
+// be read leaves no default phrase and a warning that says why.
+TEST(Openbase, DefaultPhraseFileIsReadBoundedAndFailuresAreTold) {
+  Rig huge;
+  huge.write_db("HELP");
+  huge.dir.write("HELP.MK", "\"BIG ONE\"\r\n");
+  std::filesystem::resize_file(huge.dir / "HELP.MK", std::uintmax_t{4} << 30);
+  std::vector<std::string> warnings;
+  huge.app.warn = [&](const std::string& w) { warnings.push_back(w); };
+  ASSERT_FALSE(prepare(huge.app, "HELP"));
+  EXPECT_EQ(huge.app.db.defphrase, "BIG ONE");
+  EXPECT_TRUE(warnings.empty());
+
+  Rig unreadable;
+  unreadable.write_db("HELP");
+  std::filesystem::create_directory(unreadable.dir / "HELP.MK");
+  unreadable.app.warn = [&](const std::string& w) { warnings.push_back(w); };
+  ASSERT_FALSE(prepare(unreadable.app, "HELP"));
+  EXPECT_EQ(unreadable.app.db.defphrase, "");
+  EXPECT_EQ(warnings, std::vector<std::string>{"HELP.MK cannot be read (a directory): there is no default phrase"});
+}
+
 TEST(Prepare, ReadsSettingsColoursAndStartRow) {
   Rig rig({"F_MAIN=14", "B_MAIN=1", "SOUND=no", "TITLE=Guide"});
   rig.write_db("HELP");
@@ -243,6 +294,24 @@ TEST(Startup, MissingConfigurationRingsAndExits2) {
   EXPECT_EQ(rig.display.presents, 0);
   EXPECT_EQ(rig.display.normal_rows, 0);
   EXPECT_NE(rig.app.fatal_detail.find(elsewhere.path().string()), std::string::npos);
+}
+
+// A ZEM.CFG that is there but cannot be read ends start-up as a missing
+// one does, but the detail names the file and says why.
+TEST(Startup, UnreadableConfigurationSaysWhy) {
+  Rig rig;
+  std::filesystem::remove(rig.dir / "ZEM.CFG");
+  std::filesystem::create_directory(rig.dir / "ZEM.CFG");
+  EXPECT_EQ(startup(rig.app, "HELP"), 2);
+  EXPECT_EQ(rig.display.console, "ZEM.CFG?\n");
+  EXPECT_EQ(rig.app.fatal_detail, (rig.dir / "ZEM.CFG").string() + " cannot be read: a directory");
+
+  Rig huge;
+  std::filesystem::resize_file(huge.dir / "ZEM.CFG", std::uintmax_t{2} << 20);
+  EXPECT_EQ(startup(huge.app, "HELP"), 2);
+  EXPECT_EQ(huge.display.console, "Error in " + (huge.dir / "ZEM.CFG").string() + "\n");
+  EXPECT_NE(huge.app.fatal_detail.find("larger than 1 MiB"), std::string::npos) << huge.app.fatal_detail;
+  EXPECT_EQ(huge.display.presents, 0);
 }
 
 TEST(Startup, ConfigurationFromTheUserDirectory) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "query/query_state.h"
@@ -19,6 +20,13 @@ struct App : Session {
   std::int16_t startrow = 1;
   std::string fatalmsg;
   std::string fatal_detail;  // which file was missing or wrong (for standard error)
+  // The database name as typed on the command line (empty when it came
+  // from ZEM.CFG): its directories are found in the case they were typed,
+  // though the name shown is upper-cased.
+  std::string db_name_typed;
+  // Told what start-up passed over but the user should know (a default-
+  // phrase file that cannot be read); main() sends it to standard error.
+  std::function<void(const std::string&)> warn = [](const std::string&) {};
   // Where ZEM.CFG is looked for after the current directory (empty: nowhere
   // else); main() takes it from the environment (user_config_dir).
   std::filesystem::path config_dir;

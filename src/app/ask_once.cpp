@@ -14,6 +14,7 @@
 #include "query/phrase_search.h"
 #include "app/startup.h"
 #include "query/word_filter.h"
+#include "text/printable.h"
 
 namespace zem {
 
@@ -58,7 +59,7 @@ std::string failure_text(const StartupFailure& f) {
                      : f.kind == Kind::kNoConfig ? f.message
                                                  : cp437_to_utf8(f.message);
   if (!f.detail.empty()) text += " (" + f.detail + ")";
-  return text;
+  return printable(text);
 }
 
 // The ranking as "score phrase" lines, the score with two decimals.
@@ -77,6 +78,7 @@ int ask_once(std::string_view question, std::string_view name, const std::filesy
   HeadlessPlatform machine(err);
   App app(machine.platform());
   app.config_dir = config_dir;
+  app.warn = [&err](const std::string& what) { err << "zem: warning: " << printable(what) << '\n'; };
   return answer(app, question, name, out, err, output);
 }
 

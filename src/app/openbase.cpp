@@ -27,27 +27,34 @@ std::optional<StartupFailure> openbase(App& app) {
   if (const auto dot = db_name.find('.'); dot != std::string::npos) db_name.resize(dot);
   Database& db = app.db;
   db.basename = db_name;
+  // A name typed on the command line differs from the DB setting only in
+  // the case of its letters; its files are looked for as typed.
+  const std::string base = app.db_name_typed.empty() ? db_name : app.db_name_typed.substr(0, db_name.size());
   const DosFiles& files = app.platform.files;
   constexpr const char* kNotThere = "missing, or not a readable file";
 
   for (int n = kAx1; n <= kSynonyms; ++n) {
-    const std::string name = file_name(db.basename, n);
+    const std::string name = file_name(base, n);
     if (!fexist(files, name)) return missing(app, 3, name, kNotThere);
   }
-  const std::string topics = file_name(db.basename, kTopicBase);
+  const std::string topics = file_name(base, kTopicBase);
   if (!fexist(files, topics)) return missing(app, 4, topics, kNotThere);
+  if (const auto first = files.resolve(file_name(base, kAx1))) db.dir = first->parent_path();
 
   db.defphrase.clear();
-  const std::string mk = db.basename + std::string(kDefaultPhraseExt);
-  if (fexist(files, mk)) {
-    if (const auto bytes = files.read_all(mk)) db.defphrase = first_item(*bytes);
-  }
+  const std::string mk = base + std::string(kDefaultPhraseExt);
+  // Only its first line is used, so a huge file is never read whole.
+  const auto phrase = files.read_file(mk, kDefaultPhraseRead);
+  if (phrase.bytes)
+    db.defphrase = first_item(*phrase.bytes);
+  else if (!phrase.missing)
+    app.warn(mk + " cannot be read (" + phrase.why + "): there is no default phrase");
 
   // Record counts are 16-bit: a larger file is not a database of this kind.
   // Reading stops one record past the limit, so a huge file is never read whole.
   constexpr std::size_t kReadLimit = (kMaxRecords + 1) * kKeyRecLength;
   for (int n = kAx1; n <= kSynonyms; ++n) {
-    const std::string name = file_name(db.basename, n);
+    const std::string name = file_name(base, n);
     auto bytes = files.read_all(name, kReadLimit);
     if (!bytes) return missing(app, 3, name, "cannot be read");
     const std::int64_t count =

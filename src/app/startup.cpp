@@ -15,11 +15,12 @@ namespace zem {
 namespace {
 
 // The command tail as the database name: up to a carriage return, leading
-// spaces skipped, a-z upper-cased, blanks trimmed. Inner spaces stay.
+// spaces skipped, blanks trimmed. Inner spaces stay. The name is shown with
+// a-z upper-cased; its files are looked for as typed.
 std::string name_from_tail(std::string_view tail) {
   tail = tail.substr(0, tail.find('\r'));
   while (!tail.empty() && tail.front() == ' ') tail.remove_prefix(1);
-  return trimall(upcase(tail));
+  return trimall(tail);
 }
 
 std::optional<StartupFailure> configure(App& app) {
@@ -33,6 +34,12 @@ std::optional<StartupFailure> configure(App& app) {
       if (!app.config_dir.empty()) detail += " nor in " + app.config_dir.string();
       return StartupFailure{StartupFailure::Kind::kNoConfig, std::string(kConfigName) + "?", detail};
     }
+    case CfgLoad::Status::kUnreadable:
+      // As good as missing, but the user is told which file and why.
+      return StartupFailure{StartupFailure::Kind::kNoConfig, std::string(kConfigName) + "?",
+                            cfg.file + " cannot be read: " + cfg.why};
+    case CfgLoad::Status::kTooLarge:
+      return StartupFailure{StartupFailure::Kind::kConfigText, cfg.file, cfg.file + ": " + cfg.why};
     case CfgLoad::Status::kBadText:
       return StartupFailure{StartupFailure::Kind::kConfigText, where, ""};
     case CfgLoad::Status::kBadSetting:
@@ -45,7 +52,8 @@ std::optional<StartupFailure> configure(App& app) {
 
 std::optional<StartupFailure> prepare(App& app, std::string_view command_tail) {
   Settings& settings = app.config.settings;
-  settings.DB = name_from_tail(command_tail);
+  app.db_name_typed = name_from_tail(command_tail);
+  settings.DB = upcase(app.db_name_typed);
   app.startrow = static_cast<std::int16_t>(app.platform.display.start_row());
   settings.SOUND = -1;
   auto failure = configure(app);

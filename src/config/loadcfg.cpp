@@ -3,11 +3,14 @@
 // keys are upper-cased but never trimmed, so "F_MAIN =1" names no key.
 #include "config/loadcfg.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "text/number.h"
+#include "text/printable.h"
 #include "config/text_file.h"
 #include "text/text_utils.h"
 
@@ -16,6 +19,9 @@ namespace zem {
 namespace {
 
 constexpr std::size_t kMessageWidth = 76;
+// A configuration file holds a few kilobytes; a larger one is refused
+// unread rather than read for minutes.
+constexpr std::size_t kMaxConfigBytes = std::size_t{1} << 20;
 constexpr std::size_t kHelpWidth = 72;
 
 struct KeyDef {
@@ -107,12 +113,29 @@ struct Found {
   std::vector<std::uint8_t> bytes;
 };
 
-std::optional<Found> read_from(const DosFiles& files) {
-  if (!files.exists(kConfigName)) return std::nullopt;
+// The file in one directory. Nothing when there is none there, and also
+// when there is one that cannot be used: then `out` says why.
+std::optional<Found> read_from(const DosFiles& files, CfgLoad& out) {
+  auto read = files.read_file(kConfigName, kMaxConfigBytes + 1);
+  if (read.missing) return std::nullopt;
   const auto path = files.resolve(kConfigName);
-  auto bytes = files.read_all(kConfigName);
-  if (!path || !bytes) return std::nullopt;
-  return Found{path->string(), std::move(*bytes)};
+  out.file = path ? path->string() : std::string(kConfigName);
+  if (!read.bytes) {
+    out.status = CfgLoad::Status::kUnreadable;
+    out.why = read.why;
+    return std::nullopt;
+  }
+  if (read.bytes->size() > kMaxConfigBytes) {
+    out.status = CfgLoad::Status::kTooLarge;
+    out.why = "the file is larger than 1 MiB, which no configuration file needs";
+    return std::nullopt;
+  }
+  // A byte-order mark is no part of the first line.
+  constexpr std::array<std::uint8_t, 3> kBom = {0xEF, 0xBB, 0xBF};
+  auto& bytes = *read.bytes;
+  if (bytes.size() >= kBom.size() && std::equal(kBom.begin(), kBom.end(), bytes.begin()))
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kBom.size()));
+  return Found{out.file, std::move(bytes)};
 }
 
 }  // namespace
@@ -125,8 +148,10 @@ std::filesystem::path user_config_dir(const char* xdg_config_home, const char* h
 
 CfgLoad loadcfg(Config& config, const DosFiles& files, const std::filesystem::path& config_dir) {
   CfgLoad out;
-  auto found = read_from(files);
-  if (!found && !config_dir.empty()) found = read_from(DosFiles(config_dir));
+  auto found = read_from(files, out);
+  if (!found && out.status == CfgLoad::Status::kLoaded && !config_dir.empty())
+    found = read_from(DosFiles(config_dir), out);
+  if (out.status != CfgLoad::Status::kLoaded) return out;
   if (!found) {
     out.status = CfgLoad::Status::kMissing;
     out.file = std::string(kConfigName);
@@ -192,7 +217,9 @@ CfgLoad loadcfg(Config& config, const DosFiles& files, const std::filesystem::pa
     if (!def) {
       out.status = CfgLoad::Status::kBadSetting;
       out.line = static_cast<int>(next) + 1;
-      out.why = "no setting is called \"" + key + "\"";
+      // The key is shown, its controls made visible: an ESC in it must
+      // not reach the terminal as a command.
+      out.why = "no setting is called \"" + printable(cp437_to_utf8(key, false), kShownInput) + "\"";
       return out;
     }
     if (!apply(config.settings, *def, line.substr(eq + 1))) {

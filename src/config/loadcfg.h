@@ -18,12 +18,14 @@ struct CfgLoad {
   enum class Status {
     kLoaded,      // the whole file was read
     kMissing,     // no ZEM.CFG in either place
+    kUnreadable,  // a ZEM.CFG that cannot be read (why says why)
+    kTooLarge,    // a ZEM.CFG over 1 MiB, refused unread
     kBadText,     // a text line under two characters, or the file ended inside the text lines
     kBadSetting,  // a setting line without "=", with an unknown key or a refused value (CFGERR)
   };
   Status status = Status::kLoaded;
   std::string file;  // the file read
-  int line = 0;      // the line at fault, from 1
+  int line = 0;      // the line at fault, from 1 (0: the file as a whole)
   std::string why;   // what is wrong there
 
   bool cfgerr() const { return status == Status::kBadSetting; }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,7 @@ struct KeyRec {
 
 struct Database {
   std::string basename;
+  std::filesystem::path dir;  // the directory the files were found in
   std::array<std::unique_ptr<RecordFile>, 8> files;  // [1..7]
   std::array<std::int16_t, 7> reccount{};             // [1..6]
   std::int32_t phrasen = 0;  // four full indexes hold more than a 16-bit count

@@ -40,7 +40,7 @@ TEST(Startup, FatalWindowNamesNoFileButStandardErrorDoes) {
   EXPECT_EQ(t.cell(1, 1).bg, 5);
   EXPECT_EQ(t.cell(3, 80).bg, 5);
   EXPECT_EQ(t.row_text(2).find("NOWHERE"), std::string::npos);
-  EXPECT_NE(t.row_text(5).find("NOWHERE.AX1"), std::string::npos) << t.screen_text();
+  EXPECT_NE(t.row_text(5).find("nowhere.AX1"), std::string::npos) << t.screen_text();  // as typed
   EXPECT_TRUE(t.cursor_visible());
 }
 
