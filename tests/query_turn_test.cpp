@@ -285,6 +285,43 @@ TEST_F(QueryTurn, MainCycleRunsUntilTheUserLeaves) {
   EXPECT_EQ(s.cells[kCells - 1], make_cell('.', 7));
 }
 
+// A hundred times: a question, a link to level 2, a link from there that
+// leads nowhere. Each dead link gives back every screen its levels saved,
+// so afterwards a help window still closes and Esc still counts the
+// levels right.
+TEST_F(QueryTurn, DeadLinksFromLevelTwoLeaveNoScreensBehind) {
+  content.lines = {"See |print file|", "|nowhere| leads nowhere", "Help text"};
+  content.phrases[1] = {phrase("HELP", 1, 1)};
+  content.phrases[2] = {phrase("PRINT FILE", 2, 1)};
+  content.phrases[4].clear();
+  open();
+  for (int trip = 0; trip < 100; ++trip) {
+    rig.keys().type("help\r");
+    rig.keys().key("\r");  // level 2
+    rig.keys().key("\r");  // "nowhere": back to the prompt
+  }
+  rig.keys().type("help\r");
+  rig.keys().key("\r");         // level 2 once more
+  rig.keys().ext(scan::kF1);  // the help window over it (which discards keys typed ahead)...
+  rig.keys().key_at(5001, "x");      // ...closed again
+  rig.keys().key_at(5002, "\x1b");   // level 1
+  rig.keys().key_at(5003, "\x1b");   // the prompt
+  rig.keys().key_at(5004, "\x1b");   // leaves
+  maincycle(rig.app);
+  EXPECT_EQ(rig.app.kit.stack.depth, 1);
+
+  const auto& w = rig.display.waits;
+  ASSERT_GE(w.size(), 5u);
+  // Level 2 before the help window, the help window, level 2 after it,
+  // level 1 after Esc, then the prompt.
+  const TextScreen& level2 = w[w.size() - 5];
+  EXPECT_NE(level2.text(22).find(" Level 2 "), std::string::npos);
+  EXPECT_NE(w[w.size() - 4].cells, level2.cells);
+  EXPECT_EQ(w[w.size() - 3].cells, level2.cells);
+  EXPECT_NE(w[w.size() - 2].text(22).find(" Level 1 "), std::string::npos);
+  EXPECT_NE(w[w.size() - 2].text(1).find("Topic: HELP"), std::string::npos);
+}
+
 TEST_F(QueryTurn, MainCycleSavesTheScreenWithTheFallingSweep) {
   open();
   rig.app.config.settings.SOUND = -1;

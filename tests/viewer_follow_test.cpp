@@ -102,6 +102,27 @@ TEST(FollowPhrase, NotFoundEndsTheViewingAndReleasesTheSavedScreen) {
   EXPECT_FALSE(viewturn(rig.app));
 }
 
+// From level 2 the dead link "x" ends the viewing too: the screen saved on
+// entering level 2 is released with the one of the follow, and the page
+// stays on the screen until the next query draws its own.
+TEST(FollowPhrase, NotFoundFromADeeperLevelReleasesEveryLevelsScreen) {
+  ViewerRig rig;
+  rig.database(helpbase());
+  rig.keys().key(kEnter);  // level 1: "fonts"
+  rig.keys().key(kEnter);  // level 2: "x"
+  rig.open(1, 3);
+  ASSERT_TRUE(viewturn(rig.app));
+  ASSERT_EQ(rig.app.view.level, 2);
+  EXPECT_EQ(rig.app.kit.stack.depth, 1);
+  const TextScreen page = rig.display.waits.back();
+  ASSERT_TRUE(viewturn(rig.app));
+  EXPECT_EQ(rig.app.search.candtab[1], "X");
+  EXPECT_FALSE(rig.app.view.followrq);
+  EXPECT_EQ(rig.app.kit.stack.depth, 0);
+  EXPECT_EQ(rig.screen().cells, page.cells);
+  EXPECT_FALSE(viewturn(rig.app));
+}
+
 TEST(FollowPhrase, TargetIsLookedUpWithItsSpaces) {
   const struct {
     int link;

@@ -64,6 +64,7 @@ TEST(ProgramLink, RunsTheUpperCasedTargetAndReturnsToThePage) {
     ASSERT_EQ(runs.size(), 3u) << cls;
     EXPECT_EQ(runs[0].command, "EDIT.EXE NOTES.TXT ");
     EXPECT_EQ(runs[0].cleared, cls != 0);
+    EXPECT_EQ(runs[0].base_dir, rig.app.db.dir);
     EXPECT_EQ(runs[1].command, "EDIT.EXE NOTES.TXT ");
     EXPECT_EQ(runs[2].command, "WWW.COMPANY SITE");  // ".COM" inside a word runs it
     for (const Seen& s : seen) {
@@ -134,10 +135,50 @@ TEST(ImageLink, ShownOverTheWholeScreenUntilAKey) {
       ASSERT_EQ(shown.cells[static_cast<std::size_t>(i)], want) << c.name << " cell " << i;
     }
     EXPECT_FALSE(shown.cursor_visible) << c.name;
-    EXPECT_EQ(h[2].cells, h[0].cells) << c.name;
+    if (c.file) {
+      EXPECT_EQ(h[2].cells, h[0].cells) << c.name;
+    } else {  // and why on the input line (LinkFailure)
+      for (int row : {1, 2, 22, 23, 25}) EXPECT_EQ(h[2].text(row), h[0].text(row)) << c.name << " row " << row;
+    }
     EXPECT_TRUE(rig.machine.shell.runs.empty()) << c.name;
     EXPECT_EQ(rig.app.kit.stack.depth, 0) << c.name;
     EXPECT_EQ(rig.keys().pending(), 0u) << c.name;
+  }
+}
+
+// A picture that cannot be shown or a program that cannot run: the image
+// branch still shows the work array until a key, but back on the page the
+// reason stands on the input line, in the notices' colours, until the page
+// is left; the program branch says why without handing the terminal over.
+TEST(LinkFailure, ReasonStandsOnTheInputLine) {
+  const struct {
+    std::string link, refusal, reason;
+  } cases[] = {
+      {"|none.scr|", "", "NONE.SCR: missing"},
+      {"|empty.scr|", "", "EMPTY.SCR: holds no screen image"},
+      {"|run.bat x|", "RUN.BAT: no such program in the help base's directory or on PATH",
+       "RUN.BAT: no such program in the help base's directory or on PATH"},
+  };
+  for (const auto& c : cases) {
+    ViewerRig rig;
+    rig.topicbase({c.link});
+    rig.dir.write("EMPTY.SCR", "HEADER!");
+    rig.machine.shell.refusal = c.refusal;
+    rig.keys().key(kEnter);
+    if (c.refusal.empty()) rig.keys().key_at(1001, "x");  // closes the picture
+    rig.keys().key_at(1002, kEsc);
+    rig.open(1, 1);
+    while (viewturn(rig.app)) {
+    }
+    const auto& h = rig.display.waits;
+    const TextScreen& back = h.back();
+    std::string want = c.reason;
+    want.resize(78, ' ');
+    EXPECT_EQ(back.text(24, 2, 79), want) << c.link;
+    EXPECT_EQ(back.attr_at(24, 2), attr::DESKBL) << c.link;
+    EXPECT_EQ(back.text(2), h.front().text(2)) << c.link;  // the page as it was
+    EXPECT_TRUE(rig.machine.shell.runs.empty()) << c.link;
+    EXPECT_EQ(rig.app.kit.stack.depth, 0) << c.link;
   }
 }
 

@@ -51,7 +51,7 @@ class HeadlessPlatform {
   };
   class NoShell : public Shell {
    public:
-    void run(std::string_view, bool, const TextScreen&) override {}
+    std::string run(std::string_view, const std::filesystem::path&, bool, const TextScreen&) override { return {}; }
   };
 
   NoDisplay display_;

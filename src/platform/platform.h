@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,10 +82,14 @@ class Printer {
 class Shell {
  public:
   virtual ~Shell() = default;
-  // Run a command line through /bin/sh and wait. The terminal is handed to
-  // the child in its normal mode (text colour 7 on 0, cleared first when
-  // clear_screen); afterwards `screen` is presented again in full.
-  virtual void run(std::string_view command, bool clear_screen, const TextScreen& screen) = 0;
+  // Run the program a link names and wait: its first word is the program,
+  // looked for in base_dir, then on PATH; the other words are its
+  // arguments, given as they are (no shell sees them). The terminal is
+  // handed to the child in its normal mode (text colour 7 on 0, cleared
+  // first when clear_screen); afterwards `screen` is presented again in
+  // full. Returns why the program could not be run, or nothing.
+  virtual std::string run(std::string_view command, const std::filesystem::path& base_dir, bool clear_screen,
+                          const TextScreen& screen) = 0;
 };
 
 // The machine as the program sees it. The owner keeps the implementations

@@ -39,7 +39,7 @@ class Machine final : public RealPlatform {
                                     guard_.disarm();
                                 }}),
         clock_([this](RealClock::TimePoint t) { terminal_.wait_until(t); }),
-        shell_(&terminal_, files_),
+        shell_(&terminal_, &guard_),
         speaker_(make_speaker(terminal_)),
         printer_(make_printer()),
         platform_{terminal_, terminal_, clock_, *speaker_, *printer_, shell_, files_} {}

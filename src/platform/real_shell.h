@@ -1,36 +1,34 @@
-// Running a command line as DOS's command interpreter did: the first word is
-// looked for in the current directory first (case-insensitively, `\` between
-// directories), then on PATH; the line then runs through /bin/sh while the
-// program waits, with the terminal handed to the child.
+// Running the program a link names: the program is worked out first (see
+// program_link.h) and run directly, without a shell, while the program
+// waits with the terminal handed to the child. The child runs in its own
+// process group, which owns the terminal meanwhile: Ctrl+C and Ctrl+Z are
+// the child's, SIGTERM and SIGHUP are passed on to it, and when it stops
+// the terminal is put back before this program stops too.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "platform/dos_files.h"
 #include "platform/platform.h"
 
 namespace zem {
 
+class SignalGuard;
 class Terminal;
-
-// The line given to `/bin/sh -c`: the first word replaced by the quoted path
-// of what it names (a file without execute permission runs as a script of
-// /bin/sh, as batch files did), the rest as typed. A first word that names
-// nothing is left for the shell to report.
-std::string shell_command_line(std::string_view command, const DosFiles& current, std::string_view path);
 
 class RealShell : public Shell {
  public:
-  // Without a terminal (tests) the child simply shares the process's one.
-  RealShell(Terminal* terminal, const DosFiles& files) : terminal_(terminal), files_(files) {}
-  void run(std::string_view command, bool clear_screen, const TextScreen& screen) override;
-  // The exit status of the last command (as waitpid gives it), for tests.
+  // Without a terminal (tests) the child simply shares the process's one;
+  // without a signal guard signals keep their default meaning.
+  explicit RealShell(Terminal* terminal, SignalGuard* guard = nullptr) : terminal_(terminal), guard_(guard) {}
+  std::string run(std::string_view command, const std::filesystem::path& base_dir, bool clear_screen,
+                  const TextScreen& screen) override;
+  // The exit status of the last program (as waitpid gives it), for tests.
   int last_status() const { return last_status_; }
 
  private:
   Terminal* terminal_;
-  const DosFiles& files_;
+  SignalGuard* guard_;
   int last_status_ = 0;
 };
 

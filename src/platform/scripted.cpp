@@ -51,9 +51,12 @@ PrintOutcome ScriptedPrinter::print(std::string_view bytes) {
   return {true, {}};
 }
 
-void ScriptedShell::run(std::string_view command, bool clear_screen, const TextScreen&) {
-  runs.push_back({std::string(command), clear_screen});
+std::string ScriptedShell::run(std::string_view command, const std::filesystem::path& base_dir, bool clear_screen,
+                               const TextScreen&) {
+  if (!refusal.empty()) return refusal;
+  runs.push_back({std::string(command), clear_screen, base_dir});
   if (on_run) on_run(runs.back().command);
+  return {};
 }
 
 ScriptedPlatform::ScriptedPlatform(std::filesystem::path root)

@@ -107,10 +107,13 @@ class ScriptedShell : public Shell {
   struct Run {
     std::string command;
     bool cleared;
+    std::filesystem::path base_dir;
   };
-  void run(std::string_view command, bool clear_screen, const TextScreen& screen) override;
+  std::string run(std::string_view command, const std::filesystem::path& base_dir, bool clear_screen,
+                  const TextScreen& screen) override;
   std::vector<Run> runs;
   std::function<void(const std::string&)> on_run;  // e.g. to type keys meanwhile
+  std::string refusal;  // non-empty: nothing runs, and this is why
 };
 
 // All of the above, wired together.

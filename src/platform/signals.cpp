@@ -21,6 +21,8 @@ constexpr std::array kEnding = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSE
 struct HandlerState {
   volatile sig_atomic_t installed = 0;
   volatile sig_atomic_t armed = 0;
+  volatile sig_atomic_t child_pgid = 0;     // a child program's group, while it runs
+  volatile sig_atomic_t pending_ending = 0;  // an ending signal passed on to it
   int wake_read = -1;
   int wake_write = -1;
   int fd = 1;
@@ -53,6 +55,15 @@ void put_back() {
 }
 
 void on_ending(int sig) {
+  // A child program has the terminal: it ends first, and the program after
+  // it, once the child is waited for (SignalGuard::child_ended).
+  if (g_state.child_pgid > 0 && (sig == SIGTERM || sig == SIGHUP)) {
+    const int saved = errno;
+    ::kill(-g_state.child_pgid, sig);
+    g_state.pending_ending = sig;
+    errno = saved;
+    return;
+  }
   if (g_state.armed) put_back();
   g_state.armed = 0;
   ::signal(sig, SIG_DFL);
@@ -136,5 +147,27 @@ void SignalGuard::arm(const TerminalRestore& r) {
 }
 
 void SignalGuard::disarm() { g_state.armed = 0; }
+
+void SignalGuard::child_started(int pgid) {
+  g_state.pending_ending = 0;
+  g_state.child_pgid = pgid;
+}
+
+void SignalGuard::child_ended() {
+  g_state.child_pgid = 0;
+  const int sig = g_state.pending_ending;
+  if (sig == 0) return;
+  put_back();
+  ::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+}
+
+void SignalGuard::leave_terminal() { put_back(); }
+
+void SignalGuard::enter_screen() { write_all(g_state.fd, g_state.enter, g_state.enter_len); }
 
 }  // namespace zem

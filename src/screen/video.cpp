@@ -52,19 +52,23 @@ void cellfill(std::span<Cell> cells, std::size_t first, Cell value, int count) {
     cells[first + static_cast<std::size_t>(i)] = value;
 }
 
-void loadscr(const DosFiles& files, std::string_view name, std::span<Cell> cells, std::size_t first) {
-  if (name.empty() || name.size() > 64 || first >= cells.size()) return;
+std::string loadscr(const DosFiles& files, std::string_view name, std::span<Cell> cells, std::size_t first) {
+  if (name.size() > 64) return std::string(name) + ": no screen image has a name that long";
+  if (first >= cells.size()) return {};
   // The image part is read up to 65535 bytes, and never beyond the cells
   // that the destination has room for.
   const std::size_t room = std::min<std::size_t>(65535, (cells.size() - first) * 2);
-  auto bytes = files.read_all(name, kScreenImageHeader + room);
-  if (!bytes || bytes->size() <= kScreenImageHeader) return;
+  const auto read = files.read_file(name, kScreenImageHeader + room);
+  if (!read.bytes) return std::string(name) + ": " + read.why;
+  const auto& bytes = read.bytes;
+  if (bytes->size() <= kScreenImageHeader) return std::string(name) + ": holds no screen image";
   for (std::size_t i = kScreenImageHeader; i < bytes->size(); ++i) {
     const std::size_t k = i - kScreenImageHeader;
     Cell& cell = cells[first + k / 2];
     const auto b = (*bytes)[i];
     cell = (k % 2 == 0) ? static_cast<Cell>((cell & 0xFF00) | b) : static_cast<Cell>((cell & 0x00FF) | (b << 8));
   }
+  return {};
 }
 
 }  // namespace zem

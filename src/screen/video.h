@@ -31,8 +31,9 @@ void cellfill(std::span<Cell> cells, std::size_t first, Cell value, int count);
 // Screen image file: a 7-byte header, then cells as character byte and
 // attribute byte. Loads what follows the header into cells[first..], never
 // more than fits; a name that is empty or longer than 64 bytes, or a file
-// that cannot be read, leaves the cells as they are.
+// that cannot be read, leaves the cells as they are. Returns why nothing
+// was loaded, or nothing.
 inline constexpr std::size_t kScreenImageHeader = 7;
-void loadscr(const DosFiles& files, std::string_view name, std::span<Cell> cells, std::size_t first);
+std::string loadscr(const DosFiles& files, std::string_view name, std::span<Cell> cells, std::size_t first);
 
 }  // namespace zem

@@ -15,8 +15,13 @@ namespace zem {
 
 namespace {
 
+// The input line inside the window below the page.
+constexpr int kReasonRow = 24;
+constexpr int kReasonCol = 2;
+constexpr std::size_t kReasonWidth = 78;
+
 void lookup(Session& app, const std::string& target) {
-  ViewState& v = app.view;
+  const ViewState& v = app.view;
   app.history.at(v.level).savedtop = v.topline;
   SearchState& search = app.search;
   search.candn = 1;
@@ -28,9 +33,14 @@ void lookup(Session& app, const std::string& target) {
     opentopic(app, search.keybuf.topic(), search.keytext);
     return;
   }
-  // Nothing found: the next query draws a fresh screen, so the saved one is
-  // only released (the screen still shows it; no sound, as nothing closes).
-  popscr(app.kit.stack, app.kit.screen, app.platform.speaker, 0);
+  // Nothing found: the viewing ends and the next query draws a fresh
+  // screen. Every level entered through a link saved a screen, and so did
+  // this follow: all of them are released, so that the stack again holds
+  // what it held at level 1. The screen still shows the page meanwhile; no
+  // sound, as nothing closes.
+  const auto shown = app.kit.screen.cells;
+  for (int saved = v.level; saved >= 1; --saved) popscr(app.kit.stack, app.kit.screen, app.platform.speaker, 0);
+  app.kit.screen.cells = shown;
 }
 
 }  // namespace
@@ -59,21 +69,28 @@ void linkrun(Session& app, const std::string& target) {
   TextScreen& screen = app.kit.screen;
   const Settings& s = app.config.settings;
   pushscr(app.kit.stack, screen, app.platform.speaker, s.SOUND);
+  std::string why;
   if (linkkind(target) == LinkKind::kImage) {
     // The image covers the whole screen, so clearing first shows nothing.
     screen.set_cursor(1, 1);
     screen.cursor_visible = false;
-    loadscr(app.platform.files, target, app.kit.cellbuf, 0);
+    why = loadscr(app.platform.files, target, app.kit.cellbuf, 0);
     vrestore(screen, 1, 1, kRows, kCols, app.kit.cellbuf, 0);
     waitkey(app.platform, screen);
   } else {
     screen.set_cursor(1, 1);
     screen.cursor_visible = true;
-    app.platform.shell.run(target, s.CLS != 0, screen);
+    why = app.platform.shell.run(target, app.db.dir, s.CLS != 0, screen);
   }
   popscr(app.kit.stack, screen, app.platform.speaker, s.SOUND);
   screen.set_cursor(1, 1);
   screen.cursor_visible = false;
+  // What went wrong stays on the input line below the page until the
+  // page is left: an image that could not be shown, a program not run.
+  if (!why.empty()) {
+    why.resize(kReasonWidth, ' ');
+    vprint(screen, why, kReasonRow, kReasonCol, app.config.colors.A_DESKBL);
+  }
 }
 
 }  // namespace zem

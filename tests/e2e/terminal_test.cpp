@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/scan_codes.h"
 #include "pty_screen.h"
+#include "../temp_dir.h"
 
 namespace zem::e2e {
 namespace {
@@ -225,9 +226,27 @@ TEST(Terminal, CtrlZStopsWithTheTerminalRestoredAndRepaintsOnContinue) {
   quit(t);
 }
 
+// A directory with one program link target in it, a script.
+struct ScriptDir {
+  explicit ScriptDir(const std::string& body) { dir.write("CHILD.BAT", "echo $$ > child.pid\n" + body); }
+  // The child's process id, once it has started.
+  pid_t child() const {
+    const std::string pid = dir.read("child.pid");
+    return pid.empty() || pid.back() != '\n' ? 0 : static_cast<pid_t>(std::stol(pid));
+  }
+  testing::TempDir dir;
+};
+
+SpawnOptions probe_in(const ScriptDir& d) {
+  SpawnOptions o = probe({"--run", "CHILD.BAT"});
+  o.cwd = d.dir.path().string();
+  return o;
+}
+
 TEST(Terminal, ChildProgramGetsTheTerminalAndGivesItBackInOrder) {
   // The child leaves raw mode and the normal screen behind.
-  PtyScreen t(probe({"--run", "stty raw -echo; printf '\\033[?1049l'; echo child-ran"}));
+  ScriptDir d("stty raw -echo; printf '\\033[?1049l'; echo child-ran\n");
+  PtyScreen t(probe_in(d));
   ASSERT_TRUE(t.wait_text("Keys:"));
   t.send("r");
   ASSERT_TRUE(t.wait_text(key_line(1, "72")));
@@ -240,6 +259,7 @@ TEST(Terminal, ChildProgramGetsTheTerminalAndGivesItBackInOrder) {
     e.contains(t.row_text(1), "zem terminal probe", "title");
     e.lacks(t.screen_text(), "child-ran", "screen");
   }), "");
+  EXPECT_NE(d.child(), 0);
   const termios m = t.modes();
   EXPECT_TRUE(m.c_lflag & ISIG);  // the program's modes again, not raw
   EXPECT_FALSE(m.c_lflag & ECHO);
@@ -247,13 +267,59 @@ TEST(Terminal, ChildProgramGetsTheTerminalAndGivesItBackInOrder) {
   EXPECT_TRUE(t.modes().c_lflag & ECHO);
 }
 
-TEST(Terminal, MissingChildProgramLeavesTheProgramRunning) {
+TEST(Terminal, MissingChildProgramIsToldAndTheProgramGoesOn) {
   PtyScreen t(probe({"--run", "NO-SUCH-PROGRAM.BAT X"}));
   ASSERT_TRUE(t.wait_text("Keys:"));
   t.send("r");
   ASSERT_TRUE(t.wait_text(key_line(1, "72")));
+  EXPECT_TRUE(t.wait_text("Run: NO-SUCH-PROGRAM.BAT: no such program"));
   t.send("z");
   EXPECT_TRUE(t.wait_text(key_line(2, "7A")));
+  quit(t);
+}
+
+// SIGTERM while a program link's child runs: the child gets it too and is
+// waited for, and the terminal is given back before the program ends.
+TEST(Terminal, EndingSignalDuringAChildEndsTheChildFirst) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    ScriptDir d("read line\n");
+    PtyScreen t(probe_in(d));
+    ASSERT_TRUE(t.wait_text("Keys:"));
+    const pid_t program = t.foreground();
+    t.send("r");
+    ASSERT_TRUE(t.wait_for([&] { return d.child() != 0; }));
+    const pid_t child = d.child();
+    ::kill(program, sig);
+    EXPECT_EQ(t.wait_exit(), 128 + sig);
+    EXPECT_FALSE(t.altscreen()) << sig;
+    EXPECT_TRUE(t.cursor_visible()) << sig;
+    EXPECT_TRUE(t.modes().c_lflag & ICANON) << sig;
+    EXPECT_EQ(::kill(child, 0), -1) << sig << ": the child still runs";
+  }
+}
+
+// Ctrl+Z stops the child (it has the terminal) and the program with it,
+// the terminal given back; continued, both go on, and the child's end
+// brings the program's screen back.
+TEST(Terminal, CtrlZDuringAChildStopsBothAndRestoresTheTerminal) {
+  ScriptDir d("read line\n");
+  PtyScreen t(probe_in(d));
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  const pid_t program = t.foreground();
+  t.send("r");
+  ASSERT_TRUE(t.wait_for([&] { return d.child() != 0; }));
+  const pid_t child = d.child();
+  t.send("\x1a");
+  EXPECT_TRUE(t.wait_for([&] { return process_state(program) == 'T' && process_state(child) == 'T'; }))
+      << process_state(program) << process_state(child);
+  EXPECT_TRUE(t.wait_for([&] { return !t.altscreen(); }));
+  EXPECT_TRUE(t.modes().c_lflag & ICANON);
+  ::kill(-program, SIGCONT);
+  ASSERT_TRUE(t.wait_for([&] { return process_state(child) != 'T' && t.altscreen(); }));
+  t.send("\r");  // the child's line: it ends
+  EXPECT_TRUE(t.wait_text("zem terminal probe"));
+  t.send("k");
+  EXPECT_TRUE(t.wait_text(key_line(2, "6B")));
   quit(t);
 }
 

@@ -3,7 +3,8 @@
 // 256 glyphs, and echoes the DOS key text of every key pressed (the
 // end-to-end tests read it). Esc Esc or q ends.
 //   --block          a block cursor instead of an underline
-//   --run COMMAND    r runs COMMAND through the shell (screen cleared first)
+//   --run COMMAND    r runs COMMAND as a program link would (screen cleared
+//                    first), looked for in the current directory
 //   --fatal          shows rows 1-3 on the normal screen and ends at once
 //   --work           w keeps the program busy for 2 s, presenting meanwhile
 #include <cstdio>
@@ -21,6 +22,7 @@ namespace {
 using namespace zem;
 
 constexpr int kKeyRow = 21;
+constexpr int kRunRow = 20;  // why the program of --run could not run
 
 void window(ScreenKit& kit, int top, int left, int bottom, int right, int style, std::string title,
             int shadow = 0) {
@@ -109,7 +111,12 @@ int main(int argc, char** argv) {
     if (key == "q" || (key == "\x1b" && after_esc)) break;
     after_esc = key == "\x1b";
     if (key == "\a") p.speaker.beep();
-    if (key == "r" && !command.empty()) p.shell.run(command, true, kit->screen);
+    if (key == "r" && !command.empty()) {
+      // The program is looked for in the current directory, as a help base there would have it.
+      std::string why = p.shell.run(command, ".", true, kit->screen);
+      why.resize(70, ' ');
+      vprint(kit->screen, "Run: " + why, kRunRow, 2, myattr(15, 0));
+    }
     if (key == "w" && work) {
       const auto until = p.clock.ticks() + 37;
       for (int n = 0; p.clock.ticks() < until; ++n) {
