@@ -138,6 +138,31 @@ TEST(ZemcBuild, IncludeLoopIsAnErrorAtTheIncludeThatCloses) {
   EXPECT_EQ(build_sources(self).errors.size(), 1u);
 }
 
+// Each file includes the next one twice: the reads double at every level.
+// Sixteen levels would be 131,071 reads; the build stops at 10,000 with
+// one error at the include that went over.
+TEST(ZemcBuild, IncludesThatFanOutStopAtTheReadLimits) {
+  Sources s;
+  s.files["main.zh"] = "@include f0.zh\n";
+  for (int n = 0; n < 16; ++n) {
+    const std::string next = "f" + std::to_string(n + 1) + ".zh";
+    s.files["f" + std::to_string(n) + ".zh"] = "@include " + next + "\n@include " + next + "\n";
+  }
+  s.files["f16.zh"] = "@word w\n";
+  auto b = build_sources(s);
+  ASSERT_EQ(b.errors.size(), 1u);
+  EXPECT_NE(b.errors[0].find(": error: the sources read more than 10,000 files"), std::string::npos) << b.errors[0];
+  EXPECT_TRUE(b.parsed.stopped);
+
+  // The bytes read count the same way: a 700-byte file read twice is over 1 KiB.
+  Sources twice{{{"main.zh", "@include big.zh\n@include big.zh\n"}, {"big.zh", "@# " + std::string(697, 'x')}}};
+  const std::vector<std::string> first = {"main.zh"};
+  const auto parsed = parse_sources(first, twice.reader(), ReadLimits{.files = 100, .bytes = 1024});
+  ASSERT_EQ(parsed.errors.size(), 1u);
+  EXPECT_EQ(format_diagnostic(parsed.errors[0], "error", parsed.source.files),
+            "main.zh:2:1: error: the sources come to more than 1,024 bytes (do files include the same files again and again?)");
+}
+
 TEST(ZemcBuild, RecordLimitsPointAtTheFirstItemTooMany) {
   // 32,768 distinct words: the last one is one too many for the vocabulary.
   std::string words;

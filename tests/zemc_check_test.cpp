@@ -79,6 +79,12 @@ TEST(ZemcCheck, EachFaultIsFound) {
        "DB.ADB: line 2 column 5: the link \"B \" is in no phrase index"},
       {"unterminated bar", [](Fixture& f) { f.content.lines[1] = "|a| b | c"; },
        "DB.ADB: line 2 column 7: a bar that closes no link (shown as a plain bar)"},
+      {"phrase that leads to no topic", [](Fixture& f) { f.content.phrases[1][1].topic = {0, 0}; },
+       "DB.AX1: record 2: the phrase \"B\" leads to line 0 and no lines: it opens an empty window"},
+      {"program link written for a shell", [](Fixture& f) { f.content.lines[1] = "|date.bat >$HOME/x|"; },
+       "DB.ADB: line 2 column 2: the program link \"DATE.BAT >$HOME/X\" holds the shell character \">\""},
+      {"program outside the base", [](Fixture& f) { f.content.lines[1] = "|\\bin\\x.exe|"; },
+       "DB.ADB: line 2 column 2: the program link \"\\BIN\\X.EXE\" names a program outside the help base's"},
       {"default phrase not found", [](Fixture& f) { f.content.defphrase = "a"; },
        "DB.MK: the default phrase \"a\" is in no phrase index"},
       {"default phrase file without a phrase", [](Fixture& f) { f.content.defphrase = ""; },
@@ -107,6 +113,18 @@ TEST(ZemcCheck, FileShapes) {
       // Its consequences (every word unknown) are not told one by one.
       {"missing vocabulary", [](TempDir& d) { std::filesystem::remove(d / "DB.WL"); }, "DB.WL: missing (zem will not start)"},
       {"missing phrase index", [](TempDir& d) { std::filesystem::remove(d / "DB.AX1"); }, "DB.AX1: missing (zem will not start)"},
+      {"unreadable phrase index",
+       [](TempDir& d) {
+         std::filesystem::remove(d / "DB.AX2");
+         std::filesystem::create_directory(d / "DB.AX2");
+       },
+       "DB.AX2: a directory (zem will not start)"},
+      {"unreadable default phrase file",
+       [](TempDir& d) {
+         std::filesystem::remove(d / "DB.MK");
+         std::filesystem::create_directory(d / "DB.MK");
+       },
+       "DB.MK: cannot be read (a directory): zem starts without a default phrase"},
       {"too many records",
        [](TempDir& d) {
          zem::DatabaseContent big;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "temp_dir.h"
@@ -42,7 +43,7 @@ TEST(ZemcCli, UsageConventions) {
       {"dump", 2, "", "dump needs one database NAME"},
       {"check A B", 2, "", "check needs one database NAME"},
       {"dump NONE", 2, "", "no database NONE"},
-      {"build missing.zh -o X", 1, "", "missing.zh: error: cannot read the file"},
+      {"build missing.zh -o X", 2, "", "missing.zh: error: cannot read the file"},
   };
   for (const auto& c : cases) {
     const auto r = zemc(dir, c.args);
@@ -80,6 +81,36 @@ TEST(ZemcCli, FailedBuildLeavesTheOldDatabaseAlone) {
   EXPECT_FALSE(std::filesystem::exists(dir / "HELP.MK"));
 }
 
+// What a message echoes of the input reaches the terminal as text: an ESC
+// sequence that would retitle or clear it, or a C1 control, is shown by
+// name; a long input is cut. A source with errors on every line stops at
+// 100 of them.
+TEST(ZemcCli, MessagesShowControlsAndStopAfterAHundredErrors) {
+  TempDir dir;
+  dir.write("ctl.zh", "@\x1b]0;owned\x07" + std::string(200, 'x') + "\n@topic a\nC1 \xc2\x9b" "2J here\n");
+  auto r = zemc(dir, "build ctl.zh -o C");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("\xc2\x9b"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("ctl.zh:1:1: error: unknown directive @^[]0;owned^G" + std::string(70, 'x') + "... (known:"),
+            std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("ctl.zh:3:4: error: '\\x9b' (U+009B) has no code page 437 form"), std::string::npos) << r.err;
+
+  r = zemc(dir, "'build\x1b[2J' x");
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("unknown command build^[[2J"), std::string::npos) << r.err;
+
+  std::string many;
+  for (int i = 0; i < 150; ++i) many += "text outside\n";
+  dir.write("many.zh", many);
+  r = zemc(dir, "build many.zh -o M");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 101) << r.err;
+  EXPECT_NE(r.err.find("many.zh:100:1: error: text outside a topic"), std::string::npos);
+  EXPECT_EQ(r.err.find("many.zh:101:1"), std::string::npos);
+  EXPECT_NE(r.err.find("zemc: too many errors; stopped after 100; nothing written\n"), std::string::npos) << r.err;
+}
+
 TEST(ZemcCli, WarningsDoNotStopTheBuild) {
   TempDir dir;
   dir.write("w.zh", "@topic a\nsee |nowhere|\n");
@@ -101,6 +132,14 @@ TEST(ZemcCli, DumpExitStatusTellsWhetherItRoundTrips) {
   r = zemc(dir, "dump A");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("zemc: will not round-trip: A.WL holds the key \"A\" more than once"), std::string::npos) << r.err;
+
+  // A default-phrase file that is there but cannot be read: a source
+  // without its @default would build another help base.
+  std::filesystem::create_directory(dir / "A.MK");
+  r = zemc(dir, "dump A");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "zemc: cannot read A.MK: a directory\n");
 }
 
 TEST(ZemcCli, CheckExitStatusTellsWhetherAnythingWasFound) {

@@ -10,6 +10,7 @@
 
 #include "diagnostic.h"
 #include "links.h"
+#include "platform/program_link.h"
 #include "query/default_phrase.h"
 #include "query/permute.h"
 #include "query/search.h"
@@ -21,6 +22,9 @@ namespace zemc {
 namespace {
 
 constexpr std::string_view kIndexName[] = {"", "one-word", "two-word", "three-word", "four-word"};
+
+// What a shell would take as more than a word of text.
+constexpr std::string_view kShellCharacters = ";&<>$`'\"*?()[]{}~#!\n";
 
 // Long lists of one kind are cut short after this many lines.
 constexpr int kShownPerKind = 10;
@@ -67,7 +71,8 @@ class Checker {
     for (int n = 1; n <= zem::kTopicBase; ++n) {
       const auto& bytes = files_.files[static_cast<std::size_t>(n)];
       if (!bytes) {
-        find(file(n) + ": missing (zem will not start)");
+        const auto& why = files_.why[static_cast<std::size_t>(n)];
+        find(file(n) + ": " + (why.empty() ? "missing" : why) + " (zem will not start)");
         continue;
       }
       const auto reclen = n == zem::kTopicBase ? zem::kLineRecLength : zem::kKeyRecLength;
@@ -132,6 +137,9 @@ class Checker {
       const auto ref = zem::KeyRec::from(rec).topic();
       const std::string at = file(n) + ": record " + std::to_string(r) + ": the phrase " + quote_text(key);
       const std::int64_t last = static_cast<std::int64_t>(ref.first_line) + ref.line_count - 1;
+      if (ref.first_line == 0 && ref.line_count == 0)
+        find_limited("phrases that lead to no topic",
+                     at + " leads to line 0 and no lines: it opens an empty window, as no topic of a build does");
       if (ref.line_count < 0 || (ref.line_count > 0 && (ref.first_line < 1 || last > static_cast<std::int64_t>(lines_))))
         find_limited("topics outside the topic base", at + " leads to lines " + std::to_string(ref.first_line) + " to " +
                                                           std::to_string(last) + ", outside the " + with_commas(lines_) +
@@ -218,12 +226,29 @@ class Checker {
         find_limited("bars that close no link",
                      at + std::to_string(scan.stray_bar) + ": a bar that closes no link (shown as a plain bar)");
       for (const auto& link : scan.links) {
+        if (classify_target(link.target) == LinkKind::kProgram) program_link(at + std::to_string(link.column), link.target);
         if (classify_target(link.target) != LinkKind::kPhrase) continue;
         if (single_phrase(link.target)) continue;
         find_limited("links that lead nowhere", at + std::to_string(link.column) + ": the link " + quote_text(link.target) +
                                                     " is in no phrase index (following it ends the viewing)");
       }
     }
+  }
+
+  // zem runs a program link's program directly, from the help base's
+  // directory or PATH, with the other words as its arguments: text written
+  // for a shell does not do what it says, and a program elsewhere is not run.
+  void program_link(const std::string& at, const std::string& target) {
+    const auto words = zem::command_words(target);
+    if (words.empty()) return;
+    if (zem::leaves_base_dir(words.front()))
+      find_limited("program links outside the help base's directory",
+                   at + ": the program link " + quote_text(target) +
+                       " names a program outside the help base's directory, which zem does not run");
+    if (const auto c = target.find_first_of(kShellCharacters); c != std::string::npos)
+      find_limited("program links written for a shell",
+                   at + ": the program link " + quote_text(target) + " holds the shell character " +
+                       quote_text(target.substr(c, 1)) + ": no shell sees it, the program gets it as it is");
   }
 
   // The lookup of a followed link or the default phrase: the index by the
@@ -240,6 +265,8 @@ class Checker {
   }
 
   void default_phrase() {
+    if (!files_.mk_why.empty())
+      find(files_.mk_name() + ": cannot be read (" + files_.mk_why + "): zem starts without a default phrase");
     if (!files_.mk) return;
     const auto item = zem::first_item(*files_.mk);
     if (item.empty())

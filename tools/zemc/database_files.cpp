@@ -2,6 +2,7 @@
 #include "database_files.h"
 
 #include "platform/dos_files.h"
+#include "query/default_phrase.h"
 #include "text/text_utils.h"
 
 namespace zemc {
@@ -37,8 +38,14 @@ DatabaseFiles read_database_files(std::string_view name) {
   }
   if (iends_with(db.name, zem::kDefaultPhraseExt)) db.name.resize(db.name.size() - zem::kDefaultPhraseExt.size());
   const zem::DosFiles files;
-  for (int n = 1; n <= zem::kTopicBase; ++n) db.files[static_cast<std::size_t>(n)] = files.read_all(db.file_name(n));
-  db.mk = files.read_all(db.mk_name());
+  for (int n = 1; n <= zem::kTopicBase; ++n) {
+    auto read = files.read_file(db.file_name(n));
+    db.files[static_cast<std::size_t>(n)] = std::move(read.bytes);
+    db.why[static_cast<std::size_t>(n)] = std::move(read.why);
+  }
+  auto mk = files.read_file(db.mk_name(), zem::kDefaultPhraseRead);
+  db.mk = std::move(mk.bytes);
+  if (!db.mk && !mk.missing) db.mk_why = std::move(mk.why);
   return db;
 }
 

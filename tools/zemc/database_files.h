@@ -16,8 +16,10 @@ namespace zemc {
 
 struct DatabaseFiles {
   std::string name;  // the base name as given, without a database extension
-  std::array<std::optional<std::vector<std::uint8_t>>, 8> files;  // [1..7]; nothing when missing
-  std::optional<std::vector<std::uint8_t>> mk;
+  std::array<std::optional<std::vector<std::uint8_t>>, 8> files;  // [1..7]; nothing when missing or unreadable
+  std::array<std::string, 8> why;  // [1..7]: why a file has no bytes ("missing", "Permission denied"...)
+  std::optional<std::vector<std::uint8_t>> mk;  // its first 64 KiB at most: zem reads no more
+  std::string mk_why;  // empty when read or absent; else why the file there cannot be read
 
   std::string file_name(int n) const { return name + std::string(zem::kExtensions[static_cast<std::size_t>(n)]); }
   std::string mk_name() const { return name + std::string(zem::kDefaultPhraseExt); }

@@ -2,10 +2,16 @@
 #include "diagnostic.h"
 
 #include "platform/cp437.h"
+#include "text/printable.h"
 
 namespace zemc {
 
-std::string quote_text(std::string_view cp437) { return '"' + zem::cp437_to_utf8(cp437) + '"'; }
+std::string quote_text(std::string_view cp437) {
+  // One CP437 byte is one character; a long text is cut (it is the input
+  // a message is about, not the message).
+  if (cp437.size() > zem::kShownInput) return '"' + zem::cp437_to_utf8(cp437.substr(0, zem::kShownInput)) + "...\"";
+  return '"' + zem::cp437_to_utf8(cp437) + '"';
+}
 
 std::string with_commas(long long n) {
   const std::string digits = std::to_string(n < 0 ? -n : n);

@@ -16,12 +16,15 @@ struct Location {
   std::uint32_t column = 0;
 };
 
+// A build tells at most this many errors; past them it stops.
+inline constexpr std::size_t kMaxErrors = 100;
+
 struct Diagnostic {
   Location where;
   std::string message;
 };
 
-// A CP437 text in double quotes, as UTF-8 for the messages.
+// A CP437 text in double quotes, as UTF-8 for the messages; cut after 80 characters.
 std::string quote_text(std::string_view cp437);
 
 // A count with thousands separated by commas (32,767).

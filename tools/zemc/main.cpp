@@ -1,5 +1,7 @@
 // zemc: the help compiler's command line.
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <tuple>
 #include <iostream>
@@ -13,6 +15,7 @@
 #include "output.h"
 #include "screen_image.h"
 #include "source.h"
+#include "text/printable.h"
 
 namespace {
 
@@ -51,8 +54,13 @@ void usage(std::ostream& out) {
          "unreadable input, or no man tools.\n";
 }
 
+// A line on standard error. Names and texts in it come from the command
+// line and the files read: their controls are shown, never sent.
+void say(const std::string& line) { std::cerr << zem::printable(line) << "\n"; }
+
 int bad_usage(const std::string& why) {
-  std::cerr << "zemc: " << why << "\nTry 'zemc --help' for more information.\n";
+  say("zemc: " + why);
+  std::cerr << "Try 'zemc --help' for more information.\n";
   return kFailed;
 }
 
@@ -88,7 +96,7 @@ bool parse_args(int argc, char** argv, Args& args, std::string& why) {
 }
 
 void print(const std::vector<zemc::Diagnostic>& list, std::string_view kind, const std::vector<std::string>& files) {
-  for (const auto& d : list) std::cerr << zemc::format_diagnostic(d, kind, files) << "\n";
+  for (const auto& d : list) say(zemc::format_diagnostic(d, kind, files));
 }
 
 int build(const Args& args) {
@@ -104,14 +112,22 @@ int build(const Args& args) {
   std::stable_sort(errors.begin(), errors.end(), [](const zemc::Diagnostic& a, const zemc::Diagnostic& b) {
     return std::tie(a.where.file, a.where.line, a.where.column) < std::tie(b.where.file, b.where.line, b.where.column);
   });
+  const bool too_many = errors.size() >= zemc::kMaxErrors && (parsed.stopped || errors.size() > zemc::kMaxErrors);
+  if (too_many) errors.resize(zemc::kMaxErrors);
   print(errors, "error", parsed.source.files);
+  if (too_many) {
+    std::cerr << "zemc: too many errors; stopped after " << zemc::kMaxErrors << "; nothing written\n";
+    return kFound;
+  }
   if (!errors.empty()) {
     std::cerr << "zemc: " << errors.size() << (errors.size() == 1 ? " error" : " errors") << "; nothing written\n";
-    return kFound;
+    // A source named on the command line that cannot be read is input that
+    // cannot be read, not an error in the sources.
+    return parsed.unreadable_input ? kFailed : kFound;
   }
   print(compiled.warnings, "warning", parsed.source.files);
   if (auto why = zemc::install_database(compiled.content, args.output); !why.empty()) {
-    std::cerr << "zemc: " << why << "\n";
+    say("zemc: " + why);
     return kFailed;
   }
   return kOk;
@@ -134,12 +150,17 @@ int dump(const Args& args) {
   if (int r = one_database(args, "dump"); r >= 0) return r;
   const auto db = zemc::read_database_files(args.inputs[0]);
   if (!any_file(db)) {
-    std::cerr << "zemc: no database " << db.name << " (no " << db.file_name(1) << ", " << db.file_name(7) << ", ...)\n";
+    say("zemc: no database " + db.name + " (no " + db.file_name(1) + ", " + db.file_name(7) + ", ...)");
+    return kFailed;
+  }
+  // A source without the @default line would build another help base.
+  if (!db.mk_why.empty()) {
+    say("zemc: cannot read " + db.mk_name() + ": " + db.mk_why);
     return kFailed;
   }
   const auto result = zemc::dump(db);
   std::cout << result.source;
-  for (const auto& n : result.notes) std::cerr << "zemc: will not round-trip: " << n << "\n";
+  for (const auto& n : result.notes) say("zemc: will not round-trip: " + n);
   return result.notes.empty() ? kOk : kFound;
 }
 
@@ -147,11 +168,11 @@ int check(const Args& args) {
   if (int r = one_database(args, "check"); r >= 0) return r;
   const auto db = zemc::read_database_files(args.inputs[0]);
   if (!any_file(db)) {
-    std::cerr << "zemc: no database " << db.name << " (no " << db.file_name(1) << ", " << db.file_name(7) << ", ...)\n";
+    say("zemc: no database " + db.name + " (no " + db.file_name(1) + ", " + db.file_name(7) + ", ...)");
     return kFailed;
   }
   const auto findings = zemc::check(db);
-  for (const auto& f : findings) std::cout << f << "\n";
+  for (const auto& f : findings) std::cout << zem::printable(f) << "\n";
   return findings.empty() ? kOk : kFound;
 }
 
@@ -161,22 +182,20 @@ int screen(const Args& args) {
   const std::vector<std::string> files = {args.inputs[0]};
   const auto text = zemc::read_file(args.inputs[0]);
   if (!text) {
-    std::cerr << "zemc: cannot read " << args.inputs[0] << "\n";
+    say("zemc: cannot read " + args.inputs[0]);
     return kFailed;
   }
   const auto image = zemc::compile_image(*text, 0);
   print(image.errors, "error", files);
   if (!image.errors.empty()) return kFound;
   if (auto why = zemc::install_file(image.bytes, args.output); !why.empty()) {
-    std::cerr << "zemc: " << why << "\n";
+    say("zemc: " + why);
     return kFailed;
   }
   return kOk;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc < 2) return bad_usage("no command given");
   const std::string command = argv[1];
   if (command == "--help" || command == "-h") {
@@ -203,3 +222,17 @@ int main(int argc, char** argv) {
   if (command == "screen") return screen(args);
   return bad_usage("unknown command " + command);
 }
+
+// Output that did not reach standard output (a full disk, a closed pipe) is
+// a failure whatever the command found: the status must not say "done".
+int finish(int status) {
+  std::cout.flush();
+  if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  // errno still holds what the failed write met: nothing runs after it.
+  std::cerr << "zemc: cannot write to standard output: " << (errno ? std::strerror(errno) : "write error") << "\n";
+  return kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return finish(run(argc, argv)); }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "text/printable.h"
 #include "text/text_utils.h"
 #include "source.h"
 #include "utf8_line.h"
@@ -28,6 +29,13 @@ namespace {
 // (links to the same file under other names).
 constexpr std::size_t kMaxIncludeDepth = 64;
 
+// A byte count as the limits are given: in MiB when it is whole MiB.
+std::string amount(std::uint64_t bytes) {
+  constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+  if (bytes % kMiB == 0) return with_commas(static_cast<long long>(bytes / kMiB)) + " MiB";
+  return with_commas(static_cast<long long>(bytes)) + " bytes";
+}
+
 struct Token {
   std::string text;
   std::uint32_t column = 0;
@@ -49,10 +57,11 @@ std::vector<Token> split_words(std::string_view s, std::uint32_t first_column) {
 
 class Parser {
  public:
-  explicit Parser(const FileReader& reader) : reader_(reader) {}
+  Parser(const FileReader& reader, ReadLimits limits) : reader_(reader), limits_(limits) {}
 
   ParseResult run(std::span<const std::string> paths) {
     for (const auto& p : paths) {
+      if (result_.stopped) break;
       const auto index = add_file(p);
       include(fs::path(p), index, nullptr);
     }
@@ -67,7 +76,17 @@ class Parser {
     return static_cast<std::uint32_t>(src().files.size() - 1);
   }
 
-  void error(Location where, std::string message) { result_.errors.push_back({where, std::move(message)}); }
+  void error(Location where, std::string message) {
+    if (result_.stopped) return;
+    result_.errors.push_back({where, std::move(message)});
+    if (result_.errors.size() >= kMaxErrors) result_.stopped = true;
+  }
+
+  // Ends the reading with one error: nothing after it is read.
+  void stop(Location where, std::string message) {
+    error(where, std::move(message));
+    result_.stopped = true;
+  }
 
   std::string where_text(Location where) const {
     return result_.source.files[where.file] + ":" + std::to_string(where.line);
@@ -75,6 +94,7 @@ class Parser {
 
   // Reads one file; `from` is the @include line that asked for it.
   void include(const fs::path& path, std::uint32_t file, const Location* from) {
+    if (result_.stopped) return;
     std::error_code ec;
     fs::path key = fs::absolute(path, ec).lexically_normal();
     if (ec) key = path.lexically_normal();
@@ -88,14 +108,25 @@ class Parser {
       error(*from, "includes nested more than " + std::to_string(kMaxIncludeDepth) + " deep (an include loop?)");
       return;
     }
+    const Location at = from ? *from : Location{file, 0, 0};
+    if (files_read_ >= limits_.files)
+      return stop(at, "the sources read more than " + with_commas(static_cast<long long>(limits_.files)) +
+                          " files (do files include the same files again and again?)");
     const auto text = reader_(path);
+    ++files_read_;
     if (!text) {
-      if (from)
+      if (from) {
         error(*from, "cannot read " + src().files[file]);
-      else
-        error(Location{file, 0, 0}, "cannot read the file");
+      } else {
+        error(at, "cannot read the file");
+        result_.unreadable_input = true;
+      }
       return;
     }
+    bytes_read_ += text->size();
+    if (bytes_read_ > limits_.bytes)
+      return stop(at, "the sources come to more than " + amount(limits_.bytes) +
+                          " (do files include the same files again and again?)");
     stack_.push_back(key);
     parse_text(*text, path, file);
     stack_.pop_back();
@@ -106,7 +137,7 @@ class Parser {
     close_topic();
     std::uint32_t line_no = 0;
     std::size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < text.size() && !result_.stopped) {
       auto end = text.find('\n', pos);
       if (end == std::string_view::npos) end = text.size();
       std::string_view line = text.substr(pos, end - pos);
@@ -184,7 +215,7 @@ class Parser {
     } else if (name == "word") {
       words(args, arg_at, at);
     } else {
-      error(at, "unknown directive @" + std::string(name) +
+      error(at, "unknown directive @" + zem::printable(name, zem::kShownInput) +
                     " (known: @topic @phrase @end @include @default @synonym @word @#;"
                     " write @@ for a text line that begins with @)");
     }
@@ -289,6 +320,9 @@ class Parser {
   }
 
   const FileReader& reader_;
+  const ReadLimits limits_;
+  std::size_t files_read_ = 0;
+  std::uint64_t bytes_read_ = 0;
   ParseResult result_;
   std::vector<fs::path> stack_;
   bool topic_ = false;
@@ -296,8 +330,8 @@ class Parser {
 
 }  // namespace
 
-ParseResult parse_sources(std::span<const std::string> paths, const FileReader& reader) {
-  return Parser(reader).run(paths);
+ParseResult parse_sources(std::span<const std::string> paths, const FileReader& reader, ReadLimits limits) {
+  return Parser(reader, limits).run(paths);
 }
 
 }  // namespace zemc

@@ -49,14 +49,26 @@ struct HelpSource {
 struct ParseResult {
   HelpSource source;
   std::vector<Diagnostic> errors;
+  bool stopped = false;         // reading ended early: a limit, or too many errors
+  bool unreadable_input = false;  // a file named on the command line could not be read
 };
 
 // Reads a whole file; nothing when it cannot be read.
 using FileReader = std::function<std::optional<std::string>(const std::filesystem::path&)>;
 std::optional<std::string> read_file(const std::filesystem::path& path);
 
-// Reads the sources in order, following their includes.
-ParseResult parse_sources(std::span<const std::string> paths, const FileReader& reader = read_file);
+// What one build may read, includes and all. Files that each include the
+// next one twice double the work at every level: such a source ends with
+// an error instead of running for hours.
+struct ReadLimits {
+  std::size_t files = 10'000;
+  std::uint64_t bytes = std::uint64_t{256} << 20;
+};
+
+// Reads the sources in order, following their includes. Reading stops at
+// a limit, and after kMaxErrors errors (ParseResult::stopped).
+ParseResult parse_sources(std::span<const std::string> paths, const FileReader& reader = read_file,
+                          ReadLimits limits = {});
 
 // Limits of the formats, as the source author meets them.
 inline constexpr std::size_t kMaxLineWidth = 78;
