@@ -1,5 +1,5 @@
 // The real machine: the terminal through ncursesw (display and keys), the
-// monotonic tick clock, the sound device, the system print queue, /bin/sh
+// monotonic tick clock, the sound device, the system print queue, the programs links name
 // and the file system.
 #pragma once
 
