@@ -155,6 +155,14 @@ void Terminal::start() {
     restore_.fd = setup_.out_fd;
     restore_.leave = cap("sgr0") + cap("Se") + cap("cnorm") + cap("rmcup");
     restore_.enter = cap("smcup");
+    // Ctrl+S and Ctrl+Q are keys while the screen is ours, not flow
+    // control: with IXON on, Ctrl+S would freeze the display until Ctrl+Q.
+    // The modes as found (restore_.shell) keep it for the shell.
+    termios modes{};
+    if (::tcgetattr(setup_.out_fd, &modes) == 0) {
+      modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+      ::tcsetattr(setup_.out_fd, TCSANOW, &modes);
+    }
     def_prog_mode();
     ::tcgetattr(setup_.out_fd, &restore_.prog);
   } else {

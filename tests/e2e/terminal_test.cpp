@@ -184,6 +184,20 @@ TEST(Terminal, GivenBackAtExit) {
   EXPECT_TRUE(m.c_lflag & ICANON);
 }
 
+// Flow control is off while the program has the terminal: Ctrl+S is a key
+// (with IXON on it would freeze the output); at the end it is on again.
+TEST(Terminal, CtrlSIsAKeyNotFlowControl) {
+  PtyScreen t(probe());
+  ASSERT_TRUE(t.wait_text("Keys:"));
+  EXPECT_FALSE(t.modes().c_iflag & IXON);
+  t.send("\x13");
+  EXPECT_TRUE(t.wait_text(key_line(1, "13")));
+  t.send("k");
+  EXPECT_TRUE(t.wait_text(key_line(2, "6B")));
+  quit(t);
+  EXPECT_TRUE(t.modes().c_iflag & IXON);
+}
+
 TEST(Terminal, UnderlineCursorByDefault) {
   PtyScreen t(probe());
   ASSERT_TRUE(t.wait_text("Keys:"));
