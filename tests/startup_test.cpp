@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <span>
+
 #include "platform/scripted.h"
 #include "query/db_writer.h"
+#include "query/manifest.h"
 #include "app/ending.h"
 #include "app/openbase.h"
 #include "app/startup.h"
@@ -263,6 +267,58 @@ TEST(Openbase, DefaultPhraseFileIsReadBoundedAndFailuresAreTold) {
   ASSERT_FALSE(prepare(unreadable.app, "HELP"));
   EXPECT_EQ(unreadable.app.db.defphrase, "");
   EXPECT_EQ(warnings, std::vector<std::string>{"HELP.MK cannot be read (a directory): there is no default phrase"});
+}
+
+// The manifest zemc writes for the base HELP in rig's directory, from the
+// files as they are.
+void write_manifest(Rig& rig) {
+  Manifest m;
+  for (const char* ext : {".AX1", ".AX2", ".AX3", ".AX4", ".WL", ".RL", ".ADB", ".MK"}) {
+    if (!std::filesystem::exists(rig.dir / ("HELP" + std::string(ext)))) continue;
+    const std::string bytes = rig.dir.read("HELP" + std::string(ext));
+    m.entries.push_back({ext, bytes.size(),
+                         crc32(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))});
+  }
+  rig.dir.write("HELP.SUM", manifest_text(m));
+}
+
+// A base built by zemc lists its files' sizes in HELP.SUM: a file of
+// another size (a base cut short, or mixed from two builds) keeps zem from
+// starting, naming the file; a base without the list opens as ever.
+TEST(Openbase, FilesMustHaveTheSizesOfTheManifest) {
+  const struct {
+    const char* what;
+    std::function<void(Rig&)> spoil;
+    std::string message, detail;
+  } cases[] = {
+      {"all as listed", [](Rig&) {}, "", ""},
+      {"no manifest", [](Rig& r) { std::filesystem::remove(r.dir / "HELP.SUM"); }, "", ""},
+      {"a phrase index of another size", [](Rig& r) { r.dir.write("HELP.AX2", r.dir.read("HELP.AX2") + std::string(46, ' ')); },
+       "Missing data file",
+       "HELP.AX2: 138 bytes where HELP.SUM says 92: the help base is incomplete or mixed from two builds"},
+      {"topics of another size", [](Rig& r) { r.dir.write("HELP.ADB", "x"); }, "No topics",
+       "HELP.ADB: 1 bytes where HELP.SUM says 156: the help base is incomplete or mixed from two builds"},
+      {"a listed default phrase file gone", [](Rig& r) { std::filesystem::remove(r.dir / "HELP.MK"); },
+       "Missing data file", "HELP.MK: missing, though HELP.SUM lists it"},
+      {"not a manifest", [](Rig& r) { r.dir.write("HELP.SUM", "zem help base 1\n.AX1 12\n"); }, "Missing data file",
+       "HELP.SUM: line 2 is not a file's extension, size and CRC-32"},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    DatabaseContent content = small_db();
+    content.defphrase = "PRINT";
+    rig.write_db("HELP", content);
+    write_manifest(rig);
+    c.spoil(rig);
+    const auto failure = prepare(rig.app, "HELP");
+    if (c.message.empty()) {
+      EXPECT_FALSE(failure) << c.what << ": " << failure->detail;
+      continue;
+    }
+    ASSERT_TRUE(failure) << c.what;
+    EXPECT_EQ(failure->message, c.message) << c.what;
+    EXPECT_EQ(failure->detail, c.detail) << c.what;
+  }
 }
 
 TEST(Prepare, ReadsSettingsColoursAndStartRow) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 
 #include "checker.h"
 #include "query/db_writer.h"
+#include "query/manifest.h"
 #include "temp_dir.h"
 
 namespace zemc {
@@ -141,6 +143,53 @@ TEST(ZemcCheck, FileShapes) {
     const auto findings = check(read_database_files((f.dir / "DB").string()));
     ASSERT_EQ(findings.size(), 1u) << c.what << ":\n" << joined(findings);
     EXPECT_NE(findings[0].find(c.finding), std::string::npos) << c.what << ":\n" << findings[0];
+  }
+}
+
+// The manifest a build writes last: each file it lists must still have
+// the size and CRC-32 it gives.
+TEST(ZemcCheck, FilesAgainstTheManifest) {
+  auto manifest_of = [](const TempDir& d) {
+    zem::Manifest m;
+    for (const char* ext : {".AX1", ".AX2", ".AX3", ".AX4", ".WL", ".RL", ".ADB", ".MK"}) {
+      const std::string bytes = d.read("DB" + std::string(ext));
+      m.entries.push_back({ext, bytes.size(), zem::crc32(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                                       bytes.size()))});
+    }
+    return zem::manifest_text(m);
+  };
+  const struct {
+    const char* what;
+    std::function<void(TempDir&)> spoil;
+    std::string finding;  // empty: none
+  } cases[] = {
+      {"as built", [](TempDir&) {}, ""},
+      {"no manifest", [](TempDir& d) { std::filesystem::remove(d / "DB.SUM"); }, ""},
+      {"same size, other bytes",
+       [](TempDir& d) {
+         std::string adb = d.read("DB.ADB");
+         adb[adb.size() - 1] = 'Z';
+         d.write("DB.ADB", adb);
+       },
+       "DB.ADB: 156 bytes, CRC-32 "},
+      {"another size",
+       [](TempDir& d) { d.write("DB.WL", d.read("DB.WL") + d.read("DB.WL").substr(46)); },
+       "DB.SUM says 92 bytes, CRC-32 "},
+      {"not a manifest", [](TempDir& d) { d.write("DB.SUM", "hello\n"); },
+       "DB.SUM: not a manifest of zemc (zem will not start)"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    ASSERT_EQ(zem::write_database(f.dir / "DB", f.content), "");
+    f.dir.write("DB.SUM", manifest_of(f.dir));
+    c.spoil(f.dir);
+    const auto findings = check(read_database_files((f.dir / "DB").string()));
+    if (c.finding.empty()) {
+      EXPECT_EQ(joined(findings), "") << c.what;
+      continue;
+    }
+    ASSERT_FALSE(findings.empty()) << c.what;
+    EXPECT_NE(findings.back().find(c.finding), std::string::npos) << c.what << ":\n" << joined(findings);
   }
 }
 

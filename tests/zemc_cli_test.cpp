@@ -1,11 +1,16 @@
 // The zemc command line: usage conventions, exit statuses, a failed build
 // writing nothing, and screen images.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
+#include "scratch_dir.h"
 #include "temp_dir.h"
 
 namespace {
@@ -111,6 +116,109 @@ TEST(ZemcCli, MessagesShowControlsAndStopAfterAHundredErrors) {
   EXPECT_NE(r.err.find("zemc: too many errors; stopped after 100; nothing written\n"), std::string::npos) << r.err;
 }
 
+// The files of a base, by extension, as they are on disk.
+std::map<std::string, std::string> base_files(const TempDir& dir, const std::string& name) {
+  std::map<std::string, std::string> out;
+  for (const char* ext : {".AX1", ".AX2", ".AX3", ".AX4", ".WL", ".RL", ".ADB", ".MK", ".SUM"})
+    if (std::filesystem::is_regular_file(dir / (name + ext))) out[ext] = dir.read(name + ext);
+  return out;
+}
+
+// An install that fails half-way (a directory where the synonym list
+// should go) puts every file it had replaced back: the old base stays
+// whole, its manifest with it.
+TEST(ZemcCli, FailedInstallPutsTheOldBaseBack) {
+  TempDir dir;
+  dir.write("v1.zh", "@default one\n@topic one\nThe first build.\n");
+  dir.write("v2.zh", "@synonym uno one\n@topic one\n@phrase two words\nThe second build, longer.\n");
+  ASSERT_EQ(zemc(dir, "build v1.zh -o HELP").status, 0);
+  const auto v1 = base_files(dir, "HELP");
+  ASSERT_EQ(v1.size(), 9u);
+  std::filesystem::remove(dir / "HELP.RL");
+  std::filesystem::create_directories(dir / "HELP.RL" / "kept");
+  auto before = v1;
+  before.erase(".RL");
+
+  const auto r = zemc(dir, "build v2.zh -o HELP");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("HELP.RL: a directory is in the way"), std::string::npos) << r.err;
+  EXPECT_EQ(base_files(dir, "HELP"), before);
+  int hidden = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) hidden += e.path().filename().string()[0] == '.';
+  EXPECT_EQ(hidden, 0);
+
+  // Once the way is clear the new base goes in whole, manifest last.
+  std::filesystem::remove_all(dir / "HELP.RL");
+  ASSERT_EQ(zemc(dir, "build v2.zh -o HELP").status, 0);
+  const auto v2 = base_files(dir, "HELP");
+  EXPECT_EQ(v2.count(".MK"), 0u);
+  EXPECT_EQ(zemc(dir, "check HELP").out, "");
+  EXPECT_NE(v2.at(".SUM").find(".RL 46 "), std::string::npos) << v2.at(".SUM");
+}
+
+// A build ended by Ctrl+C or SIGTERM while its private directory exists
+// removes the directory first, then ends by that signal.
+TEST(ZemcCli, EndingSignalsLeaveNoScratchDirectory) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      {
+        zemc::ScratchDir scratch(dir.path());
+        if (!scratch.ok()) ::_exit(3);
+        ::raise(sig);
+      }
+      ::_exit(0);  // not reached: the signal is let through as the directory goes
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << ": status " << status;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0) << sig;
+  }
+}
+
+// Builds into one directory wait for each other, and the one waiting says
+// so: two builds of a base at once never leave it mixed.
+TEST(ZemcCli, BuildsWaitForEachOther) {
+  TempDir dir;
+  dir.write("a.zh", "@topic a\nA.\n");
+  dir.write("b.zh", "@topic b\n@phrase bee\nB, a longer line.\n");
+  ASSERT_EQ(zemc(dir, "build a.zh -o HELP").status, 0);
+  const auto a = base_files(dir, "HELP");
+
+  const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // not the build's to hold
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const std::string cmd = "cd '" + dir.path().string() + "' && exec '" ZEMC_BINARY "' build b.zh -o HELP 2>wait.txt";
+  FILE* build = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(build, nullptr);
+  // Until it says it waits (a minute at most: then it does not).
+  for (int i = 0; i < 6000 && dir.read("wait.txt").find("waiting for another build") == std::string::npos; ++i)
+    ::usleep(10'000);
+  EXPECT_NE(dir.read("wait.txt").find("waiting for another build"), std::string::npos);
+  EXPECT_EQ(base_files(dir, "HELP"), a);  // nothing touched while it waits
+  ::close(held);
+  EXPECT_EQ(::pclose(build), 0);
+  EXPECT_NE(base_files(dir, "HELP"), a);
+  EXPECT_EQ(zemc(dir, "check HELP").out, "");
+
+  // Pairs at once: each time the base is one build or the other, whole.
+  std::map<std::string, std::string> refs[2];
+  for (int k = 0; k < 2; ++k) {
+    TempDir ref;
+    ref.write("s.zh", dir.read(k == 0 ? "a.zh" : "b.zh"));
+    ASSERT_EQ(zemc(ref, "build s.zh -o HELP").status, 0);
+    refs[k] = base_files(ref, "HELP");
+  }
+  for (int round = 0; round < 10; ++round) {
+    ASSERT_EQ(std::system(("cd '" + dir.path().string() + "' && { '" ZEMC_BINARY "' build a.zh -o HELP & '" ZEMC_BINARY
+                           "' build b.zh -o HELP 2>/dev/null; wait; }")
+                              .c_str()),
+              0);
+    const auto got = base_files(dir, "HELP");
+    EXPECT_TRUE(got == refs[0] || got == refs[1]) << "round " << round;
+  }
+}
+
 TEST(ZemcCli, WarningsDoNotStopTheBuild) {
   TempDir dir;
   dir.write("w.zh", "@topic a\nsee |nowhere|\n");
@@ -154,7 +262,9 @@ TEST(ZemcCli, CheckExitStatusTellsWhetherAnythingWasFound) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "a.ADB: 7 bytes is not a whole number of 78-byte lines (the last line is partial)\n"
-            "a.ADB: line 1 column 6: the link \"B\" is in no phrase index (following it ends the viewing)\n");
+            "a.ADB: line 1 column 6: the link \"B\" is in no phrase index (following it ends the viewing)\n"
+            "a.ADB: 7 bytes, CRC-32 baa67924, where a.SUM says 78 bytes, CRC-32 f694bbc7: mixed from two builds, or "
+            "changed since the build (zem will not start)\n");
 }
 
 TEST(ZemcCli, ScreenImages) {

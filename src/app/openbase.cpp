@@ -4,6 +4,7 @@
 #include "app/openbase.h"
 
 #include "query/default_phrase.h"
+#include "query/manifest.h"
 #include "query/search.h"
 #include "text/rounding.h"
 #include "screen/services.h"
@@ -39,6 +40,10 @@ std::optional<StartupFailure> openbase(App& app) {
   }
   const std::string topics = file_name(base, kTopicBase);
   if (!fexist(files, topics)) return missing(app, 4, topics, kNotThere);
+  // A base built by zemc lists its files' sizes: one that does not match
+  // was cut short or mixed from two builds, and is not opened.
+  if (const auto fault = check_sizes(files, base))
+    return missing(app, fault->file == topics ? 4 : 3, fault->file, fault->why);
   if (const auto first = files.resolve(file_name(base, kAx1))) db.dir = first->parent_path();
 
   db.defphrase.clear();

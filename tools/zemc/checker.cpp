@@ -4,6 +4,7 @@
 #include "checker.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -44,6 +45,7 @@ class Checker {
     if (searchable_[zem::kWordList]) word_forms();
     links();
     default_phrase();
+    manifest();
     flush_counts();
     return std::move(findings_);
   }
@@ -273,6 +275,45 @@ class Checker {
       find(files_.mk_name() + ": holds no phrase, so there is no default topic");
     else if (!single_phrase(item))
       find(files_.mk_name() + ": the default phrase " + quote_text(item) + " is in no phrase index");
+  }
+
+  // The manifest zemc build wrote last: each file it lists must have the
+  // size and CRC-32 it gives, or the base is mixed from two builds, cut
+  // short or changed since. A size that differs keeps zem from starting.
+  void manifest() {
+    const std::string sum = files_.sum_name();
+    if (!files_.sum_why.empty()) find(sum + ": cannot be read (" + files_.sum_why + "): zem will not start");
+    if (!files_.sum) return;
+    std::string why;
+    const auto m = files_.sum->size() > zem::kManifestRead ? std::nullopt : zem::parse_manifest(*files_.sum, why);
+    if (!m) {
+      find(sum + ": " + (why.empty() ? "too large to be a manifest" : why) + " (zem will not start)");
+      return;
+    }
+    for (const auto& e : m->entries) {
+      const auto* bytes = e.ext == zem::kDefaultPhraseExt ? &files_.mk : nullptr;
+      for (int n = 1; n <= zem::kTopicBase; ++n)
+        if (e.ext == zem::kExtensions[static_cast<std::size_t>(n)]) bytes = &files_.files[static_cast<std::size_t>(n)];
+      const std::string file = files_.name + e.ext;
+      if (!*bytes) {
+        find(file + ": missing, though " + sum + " lists it (zem will not start)");
+        continue;
+      }
+      const auto size = (*bytes)->size();
+      const auto crc = zem::crc32(**bytes);
+      if (size == e.size && crc == e.crc) continue;
+      find(file + ": " + with_commas(static_cast<long long>(size)) + " bytes, CRC-32 " + hex(crc) + ", where " + sum +
+           " says " + with_commas(static_cast<long long>(e.size)) + " bytes, CRC-32 " + hex(e.crc) +
+           ": mixed from two builds, or changed since the build" + (size != e.size ? " (zem will not start)" : ""));
+    }
+    if (files_.mk && !m->find(zem::kDefaultPhraseExt))
+      find(files_.mk_name() + ": not listed in " + sum + " (left from another build?)");
+  }
+
+  static std::string hex(std::uint32_t v) {
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%08x", v);
+    return buf;
   }
 
   const DatabaseFiles& files_;

@@ -36,7 +36,8 @@ DatabaseFiles read_database_files(std::string_view name) {
       break;
     }
   }
-  if (iends_with(db.name, zem::kDefaultPhraseExt)) db.name.resize(db.name.size() - zem::kDefaultPhraseExt.size());
+  for (auto ext : {zem::kDefaultPhraseExt, zem::kManifestExt})
+    if (iends_with(db.name, ext)) db.name.resize(db.name.size() - ext.size());
   const zem::DosFiles files;
   for (int n = 1; n <= zem::kTopicBase; ++n) {
     auto read = files.read_file(db.file_name(n));
@@ -46,6 +47,9 @@ DatabaseFiles read_database_files(std::string_view name) {
   auto mk = files.read_file(db.mk_name(), zem::kDefaultPhraseRead);
   db.mk = std::move(mk.bytes);
   if (!db.mk && !mk.missing) db.mk_why = std::move(mk.why);
+  auto sum = files.read_file(db.sum_name(), zem::kManifestRead + 1);
+  db.sum = std::move(sum.bytes);
+  if (!db.sum && !sum.missing) db.sum_why = std::move(sum.why);
   return db;
 }
 

@@ -103,6 +103,12 @@ int build(const Args& args) {
   if (args.inputs.empty()) return bad_usage("build needs at least one source file");
   if (args.output.empty()) return bad_usage("build needs -o NAME");
   if (auto why = zemc::check_output_name(args.output); !why.empty()) return bad_usage(why);
+  // Two builds of one base at once would mix their files: one at a time.
+  const zemc::BuildLock lock(args.output);
+  if (!lock.error().empty()) {
+    say("zemc: " + lock.error());
+    return kFailed;
+  }
   const auto parsed = zemc::parse_sources(args.inputs);
   // What the parser refused is left out, so the compiler can still find
   // the rest: every error is told in one run, in source order.

@@ -1,13 +1,22 @@
-// See output.h.
+// See output.h. An install is a list of steps (a new file renamed in, or an
+// old one taken away), each undone in reverse order when a later one fails.
 #include "output.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <system_error>
+#include <vector>
 
 #include "query/database.h"
+#include "query/manifest.h"
 #include "scratch_dir.h"
+#include "text/printable.h"
 
 namespace zemc {
 
@@ -32,30 +41,157 @@ fs::path parent_of(const std::string& name) {
   return dir.empty() ? fs::path(".") : dir;
 }
 
-std::string move_into_place(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  return ec ? "cannot write " + to.string() + ": " + ec.message() : std::string();
+std::string cannot(const std::string& what, const fs::path& p, const std::error_code& ec) {
+  return "cannot " + what + " " + p.string() + ": " + ec.message();
 }
 
+std::optional<std::vector<std::uint8_t>> slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::string write_file(const fs::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return out ? std::string() : "cannot write " + p.string() + ": " + std::strerror(errno);
+}
+
+// The steps of one install, undone in reverse order unless committed.
+class Swap {
+ public:
+  explicit Swap(fs::path keep) : keep_(std::move(keep)) {}
+  ~Swap() {
+    if (!committed_) undo();
+  }
+  Swap(const Swap&) = delete;
+  Swap& operator=(const Swap&) = delete;
+
+  // `from` (in the scratch directory) becomes `to`; an old `to` is kept.
+  std::string put(const fs::path& from, const fs::path& to) {
+    Step step{to, {}};
+    if (auto why = keep_old(to, step.kept); !why.empty()) return why;
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+      restore(step);
+      return cannot("write", to, ec);
+    }
+    steps_.push_back(std::move(step));
+    return {};
+  }
+
+  // An old `to` goes away (kept until the install is committed).
+  std::string take_away(const fs::path& to) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(to, ec))) return {};
+    Step step{to, keep_ / ("old" + std::to_string(steps_.size()))};
+    fs::rename(to, step.kept, ec);
+    if (ec) return cannot("remove the old", to, ec);
+    steps_.push_back(std::move(step));
+    return {};
+  }
+
+  void commit() { committed_ = true; }
+
+ private:
+  struct Step {
+    fs::path target;
+    fs::path kept;  // the old file, or empty when there was none
+  };
+
+  // A hard link keeps the old file in place until the rename replaces it;
+  // where the file system has none, the old file is moved aside.
+  std::string keep_old(const fs::path& to, fs::path& kept) {
+    std::error_code ec;
+    const auto st = fs::symlink_status(to, ec);
+    if (!fs::exists(st)) return {};
+    if (fs::is_directory(st)) return "cannot write " + to.string() + ": a directory is in the way";
+    kept = keep_ / ("old" + std::to_string(steps_.size()));
+    fs::create_hard_link(to, kept, ec);
+    if (!ec) return {};
+    fs::rename(to, kept, ec);
+    return ec ? cannot("keep the old", to, ec) : std::string();
+  }
+
+  static void restore(const Step& s) {
+    std::error_code ec;
+    if (s.kept.empty())
+      fs::remove(s.target, ec);
+    else
+      fs::rename(s.kept, s.target, ec);
+  }
+
+  void undo() {
+    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) restore(*it);
+  }
+
+  fs::path keep_;
+  std::vector<Step> steps_;
+  bool committed_ = false;
+};
+
 }  // namespace
+
+BuildLock::BuildLock(const std::string& name) {
+  const fs::path dir = parent_of(name);
+  fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = "cannot lock " + dir.string() + " for the build: " + std::strerror(errno);
+    return;
+  }
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+  if (errno == EWOULDBLOCK) {
+    std::cerr << zem::printable("zemc: waiting for another build in " + dir.string() + " to finish") << std::endl;
+    int r;
+    while ((r = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (r == 0) return;
+  }
+  error_ = "cannot lock " + dir.string() + " for the build: " + std::strerror(errno);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+BuildLock::~BuildLock() {
+  if (fd_ >= 0) ::close(fd_);  // which releases the lock
+}
 
 std::string install_database(const zem::DatabaseContent& content, const std::string& name) {
   ScratchDir scratch(parent_of(name));
   if (!scratch.ok()) return scratch.error();
   const auto base = fs::path(name).filename().string();
-  if (auto why = zem::write_database(scratch.path() / base, content); !why.empty()) return why;
+  const fs::path fresh = scratch.path() / "new";
+  const fs::path kept = scratch.path() / "old";
+  std::error_code ec;
+  fs::create_directory(fresh, ec);
+  if (!ec) fs::create_directory(kept, ec);
+  if (ec) return cannot("make", kept, ec);
+  if (auto why = zem::write_database(fresh / base, content); !why.empty()) return why;
 
   std::vector<std::string> extensions;
   for (int n = 1; n <= zem::kTopicBase; ++n) extensions.emplace_back(zem::kExtensions[static_cast<std::size_t>(n)]);
   if (content.defphrase) extensions.emplace_back(zem::kDefaultPhraseExt);
-  for (const auto& ext : extensions)
-    if (auto why = move_into_place(scratch.path() / (base + ext), name + ext); !why.empty()) return why;
-  if (!content.defphrase) {
-    std::error_code ec;
-    fs::remove(name + std::string(zem::kDefaultPhraseExt), ec);
-    if (ec) return "cannot remove the old " + name + std::string(zem::kDefaultPhraseExt) + ": " + ec.message();
+  // The manifest is made from the bytes as written.
+  zem::Manifest manifest;
+  for (const auto& ext : extensions) {
+    const auto bytes = slurp(fresh / (base + ext));
+    if (!bytes) return "cannot read back " + (fresh / (base + ext)).string();
+    manifest.entries.push_back({ext, bytes->size(), zem::crc32(*bytes)});
   }
+  const std::string sum = base + std::string(zem::kManifestExt);
+  if (auto why = write_file(fresh / sum, zem::manifest_text(manifest)); !why.empty()) return why;
+
+  Swap swap(kept);
+  for (const auto& ext : extensions)
+    if (auto why = swap.put(fresh / (base + ext), name + ext); !why.empty()) return why;
+  if (!content.defphrase)
+    if (auto why = swap.take_away(name + std::string(zem::kDefaultPhraseExt)); !why.empty()) return why;
+  if (auto why = swap.put(fresh / sum, name + std::string(zem::kManifestExt)); !why.empty()) return why;
+  swap.commit();
   return {};
 }
 
@@ -63,12 +199,10 @@ std::string install_file(const std::string& bytes, const std::string& name) {
   ScratchDir scratch(parent_of(name));
   if (!scratch.ok()) return scratch.error();
   const auto tmp = scratch.path() / "image";
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return "cannot write " + tmp.string() + ": " + std::strerror(errno);
-  }
-  return move_into_place(tmp, name);
+  if (auto why = write_file(tmp, bytes); !why.empty()) return why;
+  std::error_code ec;
+  fs::rename(tmp, name, ec);
+  return ec ? cannot("write", name, ec) : std::string();
 }
 
 }  // namespace zemc

@@ -1,8 +1,10 @@
-// Puts a built database in place: every file is written into a private
-// directory beside the target first and moved over the old files only when
-// all were written, so a failed build leaves the old database whole. A
-// default-phrase file left from an earlier build is removed when the new
-// one has no default phrase.
+// Puts a built database in place, all or nothing. Every file is written
+// into a private directory beside the target first; the old files are
+// kept there (as hard links, or moved) while the new ones are renamed
+// over them, and put back if any rename fails, so the old base stays whole.
+// The manifest (NAME.SUM, see query/manifest.h) goes in last. A default-
+// phrase file left from an earlier build is removed when the new one has
+// no default phrase.
 #pragma once
 
 #include <string>
@@ -13,6 +15,22 @@ namespace zemc {
 
 // Why a database name cannot be used, or empty.
 std::string check_output_name(const std::string& name);
+
+// One build at a time writes into a directory: an advisory lock (flock) on
+// the directory of a database NAME, held for as long as the object lives.
+// A build that finds it taken says so on standard error and waits.
+class BuildLock {
+ public:
+  explicit BuildLock(const std::string& name);
+  ~BuildLock();
+  BuildLock(const BuildLock&) = delete;
+  BuildLock& operator=(const BuildLock&) = delete;
+  const std::string& error() const { return error_; }  // empty when held
+
+ private:
+  int fd_ = -1;
+  std::string error_;
+};
 
 // Empty on success, else the reason.
 std::string install_database(const zem::DatabaseContent& content, const std::string& name);

@@ -12,6 +12,10 @@ namespace zemc {
 namespace fs = std::filesystem;
 
 ScratchDir::ScratchDir(const fs::path& parent) {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, s);
+  ::sigprocmask(SIG_BLOCK, &ending, &old_mask_);
   std::error_code ec;
   fs::path base = parent.empty() ? fs::temp_directory_path(ec) : parent;
   if (ec) base = "/tmp";
@@ -24,9 +28,12 @@ ScratchDir::ScratchDir(const fs::path& parent) {
 }
 
 ScratchDir::~ScratchDir() {
-  if (path_.empty()) return;
-  std::error_code ec;
-  fs::remove_all(path_, ec);
+  if (!path_.empty()) {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  // A signal that came meanwhile is delivered now, with nothing left behind.
+  ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
 }
 
 }  // namespace zemc

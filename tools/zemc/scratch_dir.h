@@ -1,7 +1,11 @@
 // A private directory that lives as long as the object: where a build is
 // written before its files are moved into place, and where the decompiler
-// rebuilds a source to compare it with the original files.
+// rebuilds a source to compare it with the original files. While it
+// exists, SIGINT, SIGTERM, SIGHUP and SIGQUIT wait: a run ended by one of
+// them removes the directory first (and finishes or undoes an install).
 #pragma once
+
+#include <signal.h>
 
 #include <filesystem>
 #include <string>
@@ -23,6 +27,7 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
   std::string error_;
+  sigset_t old_mask_{};
 };
 
 }  // namespace zemc
