@@ -1,6 +1,7 @@
-// Terminal bytes of any kind decoded into keys, fed in the pieces the
-// input gives. Every key must be one byte or byte 0 and a scan code, and
-// once settled no bytes may stay waiting.
+// Terminal bytes of any kind decoded into keys and mouse reports, fed in
+// the pieces the input gives. Every key must be one byte or byte 0 and a
+// scan code, a mouse report carries no key, and once settled no bytes may
+// stay waiting.
 #include <cstdlib>
 
 #include "platform/key_decoder.h"
@@ -9,9 +10,13 @@
 
 namespace {
 
-void check_key(const std::string& key) {
-  if (key.size() == 1) return;
-  if (key.size() == 2 && key[0] == '\0') return;
+void check(const zem::Input& in) {
+  if (in.mouse) {
+    if (!in.key.empty()) std::abort();
+    return;
+  }
+  if (in.key.size() == 1) return;
+  if (in.key.size() == 2 && in.key[0] == '\0') return;
   std::abort();
 }
 
@@ -26,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool settle_each = (data[0] & 8) != 0;
   for (std::string_view part : fuzz::pieces(fuzz::as_text(data + 1, size - 1))) {
     decoder.feed(part);
-    for (std::string key; !(key = decoder.next(settle_each)).empty();) check_key(key);
+    for (Input in; !(in = decoder.next_input(settle_each)).empty();) check(in);
   }
-  for (std::string key; !(key = decoder.next(true)).empty();) check_key(key);
+  for (Input in; !(in = decoder.next_input(true)).empty();) check(in);
   if (decoder.partial()) std::abort();
   return 0;
 }

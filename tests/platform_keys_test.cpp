@@ -1,6 +1,7 @@
 // The key decoder: terminal byte sequences to DOS key texts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,74 @@ TEST(KeyDecoder, TerminfoSequencesComeFirst) {
   EXPECT_EQ(d.next(false), "");  // waits: "\x1bXY" begins a known sequence
   d.feed("Z");
   EXPECT_EQ(d.next(false), x(kF1));
+}
+
+// Mouse reports: the SGR form the program asks for, and the older one of
+// terminals that do not know it.
+TEST(KeyDecoder, MouseReports) {
+  using K = MouseEvent::Kind;
+  const auto m = [](K kind, int button, int row, int col) {
+    return MouseEvent{.kind = kind, .button = button, .row = row, .col = col};
+  };
+  const struct {
+    const char* bytes;
+    std::optional<MouseEvent> want;
+  } cases[] = {
+      {"\x1b[<0;5;7M", m(K::kPress, 0, 7, 5)},
+      {"\x1b[<0;5;7m", m(K::kRelease, 0, 7, 5)},
+      {"\x1b[<1;1;1M", m(K::kPress, 1, 1, 1)},
+      {"\x1b[<2;80;25M", m(K::kPress, 2, 25, 80)},
+      {"\x1b[<64;10;3M", m(K::kWheelUp, 0, 3, 10)},
+      {"\x1b[<65;10;3M", m(K::kWheelDown, 0, 3, 10)},
+      {"\x1b[<0;300;200M", m(K::kPress, 0, 200, 300)},
+      {"\x1b[M !!", m(K::kPress, 0, 1, 1)},   // the older form: each byte 32 more
+      {"\x1b[M#(%", m(K::kRelease, 0, 5, 8)},  // button 3: released
+      {"\x1b[Ma!!", m(K::kWheelDown, 0, 1, 1)},
+      // Nothing the program uses: motion, the sideways wheel, the extra
+      // buttons, a wheel "release", a report with too few numbers.
+      {"\x1b[<32;5;5M", std::nullopt},
+      {"\x1b[<35;5;5M", std::nullopt},
+      {"\x1b[<66;5;5M", std::nullopt},
+      {"\x1b[<128;5;5M", std::nullopt},
+      {"\x1b[<64;5;5m", std::nullopt},
+      {"\x1b[<0;5M", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    d.feed(c.bytes);
+    const Input in = d.next_input(true);
+    const std::string what = testing::PrintToString(std::string(c.bytes));
+    EXPECT_TRUE(in.key.empty()) << what;
+    ASSERT_EQ(in.mouse.has_value(), c.want.has_value()) << what;
+    EXPECT_TRUE(d.next_input(true).empty()) << what;
+    if (!c.want) continue;
+    EXPECT_EQ(static_cast<int>(in.mouse->kind), static_cast<int>(c.want->kind)) << what;
+    EXPECT_EQ(in.mouse->button, c.want->button) << what;
+    EXPECT_EQ(in.mouse->row, c.want->row) << what;
+    EXPECT_EQ(in.mouse->col, c.want->col) << what;
+  }
+  KeyDecoder d;
+  d.feed("\x1b[<20;1;1M");
+  const Input mods = d.next_input(true);
+  ASSERT_TRUE(mods.mouse);
+  EXPECT_TRUE(mods.mouse->shift && mods.mouse->ctrl && !mods.mouse->alt);
+}
+
+TEST(KeyDecoder, MouseReportsKeepTheirPlaceAmongKeys) {
+  KeyDecoder d;
+  d.feed("a\x1b[<0;2;3Mb\x1b[<0;2");
+  EXPECT_EQ(d.next_input(false).key, "a");
+  EXPECT_TRUE(d.next_input(false).mouse);
+  EXPECT_EQ(d.next_input(false).key, "b");
+  EXPECT_TRUE(d.next_input(false).empty());  // half a report waits for the rest
+  d.feed(";3m\x1b[M ");
+  EXPECT_EQ(d.next_input(false).mouse->kind, MouseEvent::Kind::kRelease);
+  EXPECT_TRUE(d.next_input(false).empty());
+  d.feed("!");
+  EXPECT_TRUE(d.next_input(true).empty());  // never completed: dropped
+  EXPECT_FALSE(d.partial());
+  // Reading keys only, the reports are passed over.
+  EXPECT_EQ(decode("a\x1b[<0;2;3Mb\x1b[<0;2;3m"), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(KeyNames, ScanCodesAndKeyTextsBySpelling) {

@@ -114,6 +114,31 @@ int modifier_bits(const std::vector<int>& params) {
   return params.size() >= 2 && params[1] > 1 ? params[1] - 1 : 0;
 }
 
+// The event of a mouse report's button byte b at terminal cell (x, y):
+// bits 0-1 the button (3: released, in the older form), 4 Shift, 8 Alt,
+// 16 Ctrl, 32 motion, 64 the wheel, 128 the extra buttons. Motion, the
+// sideways wheel and the extra buttons mean nothing to the program.
+std::optional<MouseEvent> mouse_event(int b, int x, int y, bool released) {
+  if (b & (32 | 128)) return std::nullopt;
+  MouseEvent m;
+  m.col = x;
+  m.row = y;
+  m.shift = (b & 4) != 0;
+  m.alt = (b & 8) != 0;
+  m.ctrl = (b & 16) != 0;
+  const int low = b & 3;
+  if (b & 64) {
+    if (released || low > 1) return std::nullopt;
+    m.kind = low == 0 ? MouseEvent::Kind::kWheelUp : MouseEvent::Kind::kWheelDown;
+  } else if (low == 3) {
+    m.kind = MouseEvent::Kind::kRelease;  // the older form does not say which button
+  } else {
+    m.kind = released ? MouseEvent::Kind::kRelease : MouseEvent::Kind::kPress;
+    m.button = low;
+  }
+  return m;
+}
+
 }  // namespace
 
 void KeyDecoder::add_sequence(std::string sequence, std::string key) {
@@ -123,14 +148,36 @@ void KeyDecoder::add_sequence(std::string sequence, std::string key) {
   sequences_.emplace_back(std::move(sequence), std::move(key));
 }
 
-std::string KeyDecoder::next(bool settle) {
+Input KeyDecoder::next_input(bool settle) {
   while (!buf_.empty()) {
     Step s = step(buf_, settle);
     if (s.length == 0) return {};
     buf_.erase(0, s.length);
-    if (!s.key.empty()) return s.key;
+    if (!s.key.empty() || s.mouse) return Input{std::move(s.key), s.mouse};
   }
   return {};
+}
+
+std::string KeyDecoder::next(bool settle) {
+  for (;;) {
+    Input in = next_input(settle);
+    if (in.empty()) return {};
+    if (!in.mouse) return std::move(in.key);
+  }
+}
+
+// A mouse report whose final byte `fin` stands at `at`: SGR reports carry
+// `< b ; x ; y` before it (M pressed, m released); the older form has no
+// parameters and three bytes after M, each the value plus 32.
+KeyDecoder::Step KeyDecoder::mouse_report(std::string_view s, std::size_t at, char fin, bool settle) {
+  if (s[2] == '<') {
+    const auto p = parameters(s.substr(3, at - 3));
+    if (p.size() != 3) return {at + 1, {}};
+    return {at + 1, {}, mouse_event(p[0], p[1], p[2], fin == 'm')};
+  }
+  if (s.size() < at + 4) return settle ? Step{s.size(), {}} : Step{0, {}};
+  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[at + k]) - 32; };
+  return {at + 4, {}, mouse_event(byte(1), byte(2), byte(3), false)};
 }
 
 KeyDecoder::Step KeyDecoder::step(std::string_view s, bool settle) const {
@@ -189,7 +236,9 @@ KeyDecoder::Step KeyDecoder::escape(std::string_view s, bool settle) const {
         const std::string_view params = s.substr(2, i - 2);
         const char fin = s[i];
         const Step done{i + 1, {}};
-        // Private sequences (replies, mouse reports) are no keys.
+        if (csi && ((params.starts_with('<') && (fin == 'M' || fin == 'm')) || (params.empty() && fin == 'M')))
+          return mouse_report(s, i, fin, settle);
+        // Other private sequences (replies) are no keys.
         if (params.find_first_of("<=>?:") != std::string_view::npos) return done;
         const auto p = parameters(params);
         const int mods = modifier_bits(p) | (csi ? 0 : p[0] > 1 ? p[0] - 1 : 0);

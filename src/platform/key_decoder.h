@@ -2,7 +2,8 @@
 // ordinary key, or byte 0 and the PC scan code for an extended key. Knows the
 // escape sequences of the common terminals (xterm and its kin, the Linux
 // console, screen, tmux, rxvt) in their normal and application modes, with
-// Shift, Ctrl and Alt; Alt+key arrives as Esc followed by the key.
+// Shift, Ctrl and Alt; Alt+key arrives as Esc followed by the key. Mouse
+// reports (SGR, and the older one-byte form) become mouse events.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input_event.h"
 #include "platform/scan_codes.h"
 
 namespace zem {
@@ -24,9 +26,12 @@ class KeyDecoder {
   // exact sequences are tried before the general rules.
   void add_sequence(std::string sequence, std::string key);
   void feed(std::string_view bytes) { buf_ += bytes; }
-  // The next key, or empty when no complete key is waiting. Bytes that only
-  // begin a sequence wait for the rest, unless `settle`: then a lone Esc is
-  // the Esc key and Esc with one more byte is Alt+that key.
+  // The next key or mouse report, or empty when no complete one is waiting.
+  // Bytes that only begin a sequence wait for the rest, unless `settle`:
+  // then a lone Esc is the Esc key and Esc with one more byte is Alt+that key.
+  // Mouse places are the terminal's cells, from 1.
+  Input next_input(bool settle);
+  // The next key; mouse reports are skipped.
   std::string next(bool settle);
   // Bytes are waiting that only begin a sequence.
   bool partial() const { return !buf_.empty(); }
@@ -35,11 +40,13 @@ class KeyDecoder {
  private:
   struct Step {
     std::size_t length = 0;  // bytes used; 0 when more are needed
-    std::string key;         // empty: the bytes make no key and are dropped
+    std::string key;         // empty (and no mouse): the bytes make no key and are dropped
+    std::optional<MouseEvent> mouse = {};
   };
   Step step(std::string_view s, bool settle) const;
   Step escape(std::string_view s, bool settle) const;
   Step character(std::string_view s, bool settle) const;
+  static Step mouse_report(std::string_view s, std::size_t at, char fin, bool settle);
 
   bool utf8_;
   std::string buf_;

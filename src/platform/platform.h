@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/dos_files.h"
+#include "platform/input_event.h"
 #include "platform/text_screen.h"
 
 namespace zem {
@@ -38,12 +39,24 @@ class Display {
 
 // The key reader. A key is the DOS key text: empty for none, one CP437 byte
 // for an ordinary key, or byte 0 followed by the scan code for an extended key.
+// Mouse reports come in the same stream, in the order they happened, once
+// set_mouse has turned them on.
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  virtual std::string read_key(bool wait) = 0;
+  // The next key or mouse report; empty when none is waiting and !wait.
+  virtual Input read_input(bool wait) = 0;
+  // The next key; mouse reports met on the way are dropped.
+  std::string read_key(bool wait) {
+    for (;;) {
+      Input in = read_input(wait);
+      if (!in.mouse) return std::move(in.key);
+    }
+  }
   // Discard every key typed ahead.
   virtual void flush() = 0;
+  // Mouse reports on or off; off until this turns them on.
+  virtual void set_mouse(bool) {}
 };
 
 // The BIOS tick counter: 65536/1193182 s per tick on a monotonic clock.

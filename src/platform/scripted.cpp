@@ -4,17 +4,28 @@
 namespace zem {
 
 void ScriptedKeyboard::type(std::string_view text) {
-  for (char c : text) queue_.emplace_back(1, c);
+  for (char c : text) queue_.push_back({std::string(1, c), {}});
+}
+
+void ScriptedKeyboard::click(int row, int col, int button) {
+  MouseEvent m{.kind = MouseEvent::Kind::kPress, .button = button, .row = row, .col = col};
+  mouse(m);
+  m.kind = MouseEvent::Kind::kRelease;
+  mouse(m);
+}
+
+void ScriptedKeyboard::wheel(bool down, int row, int col) {
+  mouse({.kind = down ? MouseEvent::Kind::kWheelDown : MouseEvent::Kind::kWheelUp, .row = row, .col = col});
 }
 
 void ScriptedKeyboard::release_until(std::int64_t tick) {
   while (!timed_.empty() && timed_.begin()->first <= tick) {
-    queue_.push_back(timed_.begin()->second);
+    queue_.push_back({timed_.begin()->second, {}});
     timed_.erase(timed_.begin());
   }
 }
 
-std::string ScriptedKeyboard::read_key(bool wait) {
+Input ScriptedKeyboard::read_input(bool wait) {
   release_until(clock_.now);
   if (queue_.empty() && wait && !timed_.empty()) {
     // Nothing typed yet: time passes until the next scripted key arrives.
@@ -24,7 +35,7 @@ std::string ScriptedKeyboard::read_key(bool wait) {
     if (wait) throw ScriptExhausted();
     return {};
   }
-  std::string k = std::move(queue_.front());
+  Input k = std::move(queue_.front());
   queue_.pop_front();
   return k;
 }

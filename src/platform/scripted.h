@@ -28,20 +28,27 @@ class ScriptedKeyboard : public Keyboard {
   explicit ScriptedKeyboard(ScriptedClock& clock) : clock_(clock) {}
   // Queue keys typed now: ordinary characters and extended keys.
   void type(std::string_view text);   // each byte one key
-  void key(std::string key) { queue_.push_back(std::move(key)); }
-  void ext(int scan) { queue_.push_back(std::string{'\0', static_cast<char>(scan)}); }
+  void key(std::string key) { queue_.push_back({std::move(key), {}}); }
+  void ext(int scan) { queue_.push_back({std::string{'\0', static_cast<char>(scan)}, {}}); }
+  // Mouse reports: a click is a press and a release of the button at a
+  // cell of the model; the wheel turns once.
+  void mouse(const MouseEvent& m) { queue_.push_back({{}, m}); }
+  void click(int row, int col, int button = 0);
+  void wheel(bool down, int row, int col);
   // A key that arrives when the clock reaches `tick`.
   void key_at(std::int64_t tick, std::string key) { timed_.emplace(tick, std::move(key)); }
   void release_until(std::int64_t tick);
   std::size_t pending() const { return queue_.size() + timed_.size(); }
 
-  std::string read_key(bool wait) override;
+  Input read_input(bool wait) override;
   void flush() override { queue_.clear(); ++flushes; }
+  void set_mouse(bool on) override { mouse_on = on; }
   int flushes = 0;
+  bool mouse_on = false;
 
  private:
   ScriptedClock& clock_;
-  std::deque<std::string> queue_;
+  std::deque<Input> queue_;
   std::multimap<std::int64_t, std::string> timed_;
 };
 

@@ -17,9 +17,19 @@ std::string getkey(Platform& platform, const TextScreen& screen) {
   return key;
 }
 
+Input getinput(Platform& platform, const TextScreen& screen) {
+  platform.display.present(screen);
+  Input in;
+  while (in.empty()) in = platform.keyboard.read_input(true);
+  return in;
+}
+
 void waitkey(Platform& platform, const TextScreen& screen) {
   platform.keyboard.flush();
-  getkey(platform, screen);
+  for (;;) {
+    const Input in = getinput(platform, screen);
+    if (!in.mouse || in.press()) return;
+  }
 }
 
 std::int16_t prnstat(Printer& printer) { return printer.ready() ? 0 : -1; }

@@ -19,7 +19,10 @@ std::int16_t fexist(const DosFiles& files, std::string_view name);
 void kbflush(Keyboard& keyboard);
 // Waits for one key (presenting the screen first) and returns it.
 std::string getkey(Platform& platform, const TextScreen& screen);
-// Discards keys typed ahead, then waits for one new key press.
+// Waits for one key or mouse report (presenting the screen first).
+Input getinput(Platform& platform, const TextScreen& screen);
+// Discards keys typed ahead, then waits for one new key press (or a mouse
+// button pressed, when the mouse is on).
 void waitkey(Platform& platform, const TextScreen& screen);
 // -1 when the printer is not ready, 0 when it is.
 std::int16_t prnstat(Printer& printer);
