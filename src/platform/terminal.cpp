@@ -36,6 +36,12 @@ constexpr auto kEscWait = std::chrono::milliseconds(25);
 // Long work presents at most this often.
 constexpr auto kPresentEvery = std::chrono::milliseconds(30);
 
+// Mouse reports: button presses and releases (1000) in the SGR form (1006).
+// Only buttons: with no motion reports, Shift+drag stays the terminal's own
+// text selection in the terminals that offer it.
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
+
 // Cursor shapes as DECSCUSR numbers: blinking block, blinking underline.
 constexpr int kStyleBlock = 1;
 constexpr int kStyleUnderline = 3;
@@ -144,6 +150,10 @@ void Terminal::start() {
     typeahead(-1);  // keys typed ahead must not cut a presentation short
     if (has_colors() && start_color() == OK) {
       depth_ = color_depth(COLORS, COLOR_PAIRS);
+      // Pair 0 is free with 16 colours: it shows the terminal's own colours
+      // around a centred screen. With 8, it is white on black, which the
+      // model needs.
+      if (depth_ == ColorDepth::sixteen) use_default_colors();
       for (int p = 1; p < pair_count(depth_); ++p) {  // pair 0 is fixed by curses
         const TermColor c = pair_colors(p, depth_);
         init_pair(static_cast<short>(p), static_cast<short>(c.fg), static_cast<short>(c.bg));
@@ -153,8 +163,7 @@ void Terminal::start() {
       if (const char* s = string_cap(k.name); s && s[0] == '\x1b') decoder_.add_sequence(s, ext_key(k.code));
     style_set_ = cap("Ss");
     restore_.fd = setup_.out_fd;
-    restore_.leave = cap("sgr0") + cap("Se") + cap("cnorm") + cap("rmcup");
-    restore_.enter = cap("smcup");
+    set_restore();
     // Ctrl+S and Ctrl+Q are keys while the screen is ours, not flow
     // control: with IXON on, Ctrl+S would freeze the display until Ctrl+Q.
     // The modes as found (restore_.shell) keep it for the shell.
@@ -172,7 +181,34 @@ void Terminal::start() {
   }
   active_ = true;
   cursor_mode_ = -1;
+  placed_known_ = false;
   notify(true);
+  send_mouse_mode();
+}
+
+void Terminal::set_restore() {
+  restore_.leave = cap("sgr0") + cap("Se") + cap("cnorm") + cap("rmcup");
+  restore_.enter = cap("smcup");
+  if (mouse_) {
+    restore_.leave += kMouseOff;
+    restore_.enter += kMouseOn;
+  }
+}
+
+void Terminal::set_mouse(bool on) {
+  mouse_ = on;
+  if (screen_) {
+    set_restore();
+    if (active_ && !child_) notify(true);
+  }
+  send_mouse_mode();
+}
+
+void Terminal::send_mouse_mode() {
+  const bool want = mouse_ && active_ && !child_ && screen_ != nullptr;
+  if (want == mouse_sent_) return;
+  write_out(want ? kMouseOn : kMouseOff);
+  mouse_sent_ = want;
 }
 
 void Terminal::present(const TextScreen& screen) {
@@ -181,6 +217,7 @@ void Terminal::present(const TextScreen& screen) {
   have_last_ = true;
   serve_wake();
   draw(screen);
+  send_mouse_mode();
 }
 
 void Terminal::present_soon(const TextScreen& screen) {
@@ -197,8 +234,15 @@ void Terminal::repaint() {
 void Terminal::draw(const TextScreen& s) {
   if (!active_ || !screen_ || child_) return;
   BlockSignals quiet;  // a stop or an ending waits until the output is whole
-  const int rows = std::min(LINES, kRows);
-  const int cols = std::min(COLS, kCols);
+  const Placement at = place();
+  if (!at.fits) {
+    draw_notice();
+    refresh();
+    last_present_ = SteadyClock::now();
+    return;
+  }
+  const int rows = kRows;
+  const int cols = kCols;
   std::array<cchar_t, kCols + 1> line{};
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
@@ -238,17 +282,17 @@ void Terminal::draw(const TextScreen& s) {
         setcchar(&line[static_cast<std::size_t>(c)], wc, a, pair, nullptr);
       }
     }
-    mvadd_wchnstr(r, 0, line.data(), cols);
+    mvadd_wchnstr(at.top + r, at.left, line.data(), cols);
   }
-  set_cursor(s, rows, cols);
+  set_cursor(s, at);
   refresh();
   last_present_ = SteadyClock::now();
 }
 
-void Terminal::set_cursor(const TextScreen& s, int rows, int cols) {
-  const bool inside = s.cursor_row >= 1 && s.cursor_row <= rows && s.cursor_col >= 1 && s.cursor_col <= cols;
+void Terminal::set_cursor(const TextScreen& s, Placement at) {
+  const bool inside = s.cursor_row >= 1 && s.cursor_row <= kRows && s.cursor_col >= 1 && s.cursor_col <= kCols;
   const int mode = !(s.cursor_visible && inside) ? 0 : (s.cursor_end - s.cursor_start >= 2) ? 2 : 1;
-  if (inside) move(s.cursor_row - 1, s.cursor_col - 1);
+  if (inside) move(at.top + s.cursor_row - 1, at.left + s.cursor_col - 1);
   if (mode == cursor_mode_) return;
   cursor_mode_ = mode;
   if (mode == 0) {
@@ -262,6 +306,40 @@ void Terminal::set_cursor(const TextScreen& s, int rows, int cols) {
     curs_set(mode);
   }
 }
+
+Terminal::Placement Terminal::placement() const {
+  if (LINES < kRows || COLS < kCols) return {false, 0, 0};
+  return {true, (LINES - kRows) / 2, (COLS - kCols) / 2};
+}
+
+Terminal::Placement Terminal::place() {
+  const Placement at = placement();
+  if (!placed_known_ || at != placed_) {
+    erase();  // in pair 0: the terminal's own colours where it has them
+    placed_ = at;
+    placed_known_ = true;
+  }
+  return at;
+}
+
+// One centred line instead of a cut-off screen; it stays until a resize
+// makes room for the whole model.
+void Terminal::draw_notice() {
+  const std::string text = "zem needs a terminal of at least " + std::to_string(kCols) + "x" +
+                           std::to_string(kRows) + " (this one is " + std::to_string(COLS) + "x" +
+                           std::to_string(LINES) + ")";
+  erase();
+  const int shown = std::min(static_cast<int>(text.size()), COLS);
+  mvaddnstr(LINES / 2, std::max(0, (COLS - shown) / 2), text.c_str(), shown);
+  if (cursor_mode_ != 0) {
+    curs_set(0);
+    cursor_mode_ = 0;
+  }
+}
+
+// While the notice stands, keys stay queued: what was typed for the screen
+// the user cannot see waits until it is back.
+bool Terminal::holding_keys() const { return active_ && screen_ && !child_ && !placement().fits; }
 
 void Terminal::serve_wake() {
   if (setup_.wake_fd < 0) return;
@@ -322,6 +400,8 @@ void Terminal::close() {
   if (!active_) return;
   if (screen_) {
     BlockSignals quiet;
+    if (mouse_sent_) write_out(kMouseOff);
+    mouse_sent_ = false;
     endwin();
     if (!style_set_.empty()) write_out(cap("Se"));
   }
@@ -336,7 +416,7 @@ void Terminal::beep() {
     write_out("\a");
 }
 
-bool Terminal::read_input() {
+bool Terminal::read_bytes() {
   char buf[4096];
   for (;;) {
     pollfd p{setup_.in_fd, POLLIN, 0};
@@ -357,21 +437,26 @@ void Terminal::wait_for(int timeout_ms, bool keys) {
   if (::poll(p, static_cast<nfds_t>(n), timeout_ms) > 0 && (p[0].revents & POLLIN)) serve_wake();
 }
 
-std::string Terminal::read_key(bool wait) {
+Input Terminal::read_input(bool wait) {
   start();
   for (;;) {
     serve_wake();
-    if (!read_input()) {
+    if (holding_keys()) {
+      if (!wait) return {};
+      wait_for(-1, false);
+      continue;
+    }
+    if (!read_bytes()) {
       // The terminal is gone: end as a hang-up does.
       ::raise(SIGHUP);
       if (!wait) return {};
     }
-    if (std::string key = decoder_.next(false); !key.empty()) return key;
+    if (Input in = decoder_.next_input(false); !in.empty()) return in_model(std::move(in));
     int timeout = -1;
     if (decoder_.partial()) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(last_input_ + kEscWait - SteadyClock::now());
       if (left.count() <= 0) {
-        if (std::string key = decoder_.next(true); !key.empty()) return key;
+        if (Input in = decoder_.next_input(true); !in.empty()) return in_model(std::move(in));
         continue;
       }
       timeout = static_cast<int>(left.count()) + 1;
@@ -381,9 +466,18 @@ std::string Terminal::read_key(bool wait) {
   }
 }
 
+// Mouse places in the model's cells: the model stands where it was last drawn.
+Input Terminal::in_model(Input in) const {
+  if (in.mouse) {
+    in.mouse->row -= placed_.top;
+    in.mouse->col -= placed_.left;
+  }
+  return in;
+}
+
 void Terminal::flush() {
   ::tcflush(setup_.in_fd, TCIFLUSH);
-  read_input();
+  read_bytes();
   decoder_.clear();
 }
 
@@ -403,6 +497,8 @@ void Terminal::hand_over(bool clear_first) {
   if (!active_ || !screen_ || child_) return;
   refresh();  // ncurses has nothing left to send
   def_prog_mode();
+  if (mouse_sent_) write_out(kMouseOff);
+  mouse_sent_ = false;
   std::string out = cap("sgr0");
   if (!style_set_.empty()) out += cap("Se");
   out += sgr_for(0x07, depth_);
@@ -430,9 +526,11 @@ void Terminal::take_back(const TextScreen& screen) {
   if (const char* csr = string_cap("csr")) out += tiparm(csr, 0, LINES - 1);
   out += "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?2004l";
   write_out(out);
+  mouse_sent_ = false;
   notify(true);
   serve_wake();
   repaint();
+  send_mouse_mode();
 }
 
 }  // namespace zem

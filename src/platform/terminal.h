@@ -1,7 +1,9 @@
 // The terminal as the program's display and keyboard. ncursesw presents the
-// cell model on the alternate screen (entered on first use), clipped to the
-// terminal's size; keys are read as raw bytes and decoded by KeyDecoder, so
-// that every terminal type gives the same DOS key texts.
+// cell model on the alternate screen (entered on first use), centred in a
+// larger terminal; a smaller one shows a one-line notice instead, and keys
+// wait until it is large enough. Keys are read as raw bytes and decoded by
+// KeyDecoder, so that every terminal type gives the same DOS key texts;
+// mouse reports, when on, are given in the model's cells.
 #pragma once
 
 #include <chrono>
@@ -47,8 +49,9 @@ class Terminal : public Display, public Keyboard {
   int start_row() override { return 1; }
   void close() override;
 
-  std::string read_key(bool wait) override;
+  Input read_input(bool wait) override;
   void flush() override;
+  void set_mouse(bool on) override;
 
   void beep();
   // Waits until `until`, keeping the screen up to date through resizes;
@@ -66,9 +69,25 @@ class Terminal : public Display, public Keyboard {
   void start();
   void draw(const TextScreen& screen);
   void repaint();
-  void set_cursor(const TextScreen& screen, int rows, int cols);
+  // Where the model stands: centred, offsets from the top left (0-based);
+  // `fits` false when the terminal is smaller than the model.
+  struct Placement {
+    bool fits = true;
+    int top = 0;
+    int left = 0;
+    bool operator==(const Placement&) const = default;
+  };
+  Placement placement() const;
+  // Clears the terminal when the model moved or the notice came or went.
+  Placement place();
+  void draw_notice();
+  bool holding_keys() const;
+  void set_cursor(const TextScreen& screen, Placement at);
+  void set_restore();
+  void send_mouse_mode();
   void serve_wake();
-  bool read_input();
+  bool read_bytes();
+  Input in_model(Input in) const;
   void wait_for(int timeout_ms, bool keys);
   void write_out(std::string_view bytes) const;
   std::string cap(const char* name) const;
@@ -90,6 +109,10 @@ class Terminal : public Display, public Keyboard {
   TimePoint last_input_{};
   int cursor_mode_ = -1;   // what the terminal shows: 0 hidden, 1 underline, 2 block
   std::string style_set_;  // DECSCUSR-like capability, if the terminal has one
+  Placement placed_{};     // where the last presentation put the model
+  bool placed_known_ = false;
+  bool mouse_ = false;       // mouse reports wanted
+  bool mouse_sent_ = false;  // the terminal was told to send them
 };
 
 }  // namespace zem

@@ -130,6 +130,18 @@ class PtyScreen {
     }
   }
 
+  // The mouse as the terminal reports it, in the form the program asked
+  // for (nothing is sent while the program has not turned reporting on).
+  // Rows and columns from 1; button 1 left, 4 and 5 the wheel up and down.
+  void click(int row, int col, int button = 1) {
+    vterm_mouse_move(vt_, row - 1, col - 1, VTERM_MOD_NONE);
+    vterm_mouse_button(vt_, button, true, VTERM_MOD_NONE);
+    if (button < 4) vterm_mouse_button(vt_, button, false, VTERM_MOD_NONE);
+  }
+  void wheel(int row, int col, bool down) { click(row, col, down ? 5 : 4); }
+  // VTERM_PROP_MOUSE_NONE while the program has no mouse reports on.
+  int mouse_mode() const { return mouse_mode_; }
+
   // Reads what the program writes for `timeout` (less once it has ended).
   void pump(ms timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
@@ -328,6 +340,7 @@ class PtyScreen {
     if (prop == VTERM_PROP_ALTSCREEN) self->altscreen_ = val->boolean;
     if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = val->boolean;
     if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape_ = val->number;
+    if (prop == VTERM_PROP_MOUSE) self->mouse_mode_ = val->number;
     return 1;
   }
   static int on_bell(void* user) {
@@ -345,6 +358,7 @@ class PtyScreen {
   bool altscreen_ = false;
   bool cursor_visible_ = true;
   int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+  int mouse_mode_ = VTERM_PROP_MOUSE_NONE;
   int bells_ = 0;
   std::size_t received_ = 0;
 };

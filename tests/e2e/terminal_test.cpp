@@ -139,23 +139,35 @@ TEST(Terminal, ResizeIsNoKeyButPresentsAgain) {
   t.send("a");
   ASSERT_TRUE(t.wait_text(key_line(1, "61")));
   // The program presents again before it reads the next key, so once that
-  // key shows, the screen is the one drawn for the new size.
-  t.resize(21, 60);
+  // key shows, the screen is the one drawn for the new size. Larger: the
+  // screen centred (2 rows and 10 columns in), the rest in the terminal's
+  // own colours.
+  t.resize(30, 100);
   t.send("b");
   EXPECT_EQ(t.settle([&](Expected& e) {
-    e.contains(t.row_text(21), key_line(2, "62"), "key row");  // the resize made no key
-    e.contains(t.row_text(1), "zem terminal probe", "title");
-    // Clipped, not wrapped or scrolled: the grey title bar ends at the
-    // right edge, and the rows below the last are not shown.
-    e.equal(t.cell(1, 60).bg, 7, "title bar's end");
-    e.equal(t.cell(2, 1).bg, 0, "below the title bar");
-    e.lacks(t.screen_text(), "Keys:", "screen");
+    e.contains(t.row_text(2 + 21), key_line(2, "62"), "key row");  // the resize made no key
+    e.equal(t.row_text(3).find("zem terminal probe"), std::string::size_type{11}, "title");
+    e.equal(t.cell(3, 11).bg, 7, "title bar's start");
+    e.equal(t.cell(3, 90).bg, 7, "title bar's end");
+    e.equal(t.cell(3, 91).bg, -1, "right of the screen");
+    e.equal(t.cell(2, 11).bg, -1, "above the screen");
+    e.equal(t.cell(3, 10).bg, -1, "left of the screen");
+    e.equal(t.cell(2 + 12, 10 + 3).ch, U'\u263A', "glyph 1");
+    e.contains(t.row_text(2 + 24), "Keys:", "last row");
   }), "");
-  t.resize(30, 100);
+  // Smaller: one line says so, and keys wait until the screen fits again.
+  t.resize(21, 60);
   t.send("c");
   EXPECT_EQ(t.settle([&](Expected& e) {
+    e.equal(t.row_text(11).find("zem needs a terminal of at least 80x25 (this one is 60x21)"),
+            std::string::size_type{1}, "notice");
+    e.lacks(t.screen_text(), "Keys:", "screen");
+  }), "");
+  t.resize(25, 80);
+  EXPECT_EQ(t.settle([&](Expected& e) {
     e.contains(t.row_text(21), key_line(3, "63"), "key row");
-    e.equal(t.cell(12, 3).ch, U'\u263A', "glyph 1");
+    e.contains(t.row_text(1), "zem terminal probe", "title");
+    e.equal(t.cell(1, 80).bg, 7, "title bar's end");
     e.contains(t.row_text(24), "Keys:", "last row");
   }), "");
   quit(t);
