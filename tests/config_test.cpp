@@ -173,12 +173,43 @@ TEST(Loadcfg, Settings) {
   for (const char* key : {"SOUND", "F_MAIN", "B_MAIN", "F_TMAIN", "B_TMAIN", "F_TREV", "B_TREV",
                           "F_DESK", "B_DESK", "F_TDESK", "B_TDESK", "F_DESKR", "B_DESKR", "CLS",
                           "DB", "TITLE", "F_WHELP", "B_WHELP", "F_THELP", "B_THELP", "F_KEY",
-                          "B_KEY", "f_keyh", "b_keyh"})
+                          "B_KEY", "f_keyh", "b_keyh", "KEYS", "mouse"})
     EXPECT_FALSE(load(cfg_text({std::string(key) + "=1"})).result.cfgerr()) << key;
   const Loaded all = load(cfg_text({"b_keyh=7", "F_WHELP=&H1F", "B_TDESK=-1"}));
   EXPECT_EQ(all.config.settings.B_KEYH, 7);
   EXPECT_EQ(all.config.settings.F_WHELP, 31);
   EXPECT_EQ(all.config.settings.B_TDESK, -1);
+}
+
+// KEYS and MOUSE: absent, the program keeps its keys and has no mouse;
+// the mouse follows KEYS unless MOUSE says otherwise. Like SEARCH, they
+// take 0 or 1 and refuse anything else.
+TEST(Loadcfg, KeysAndMouse) {
+  const struct {
+    std::vector<std::string> lines;
+    bool modern, mouse;
+  } cases[] = {
+      {{}, false, false},
+      {{"KEYS=0"}, false, false},
+      {{"KEYS=1"}, true, true},
+      {{"keys= 1"}, true, true},
+      {{"KEYS=1", "MOUSE=0"}, true, false},
+      {{"MOUSE=1"}, false, true},
+      {{"MOUSE=1", "KEYS=0"}, false, true},
+      {{"KEYS=1", "KEYS=0"}, false, false},  // the last wins
+  };
+  for (const auto& c : cases) {
+    const Loaded l = load(cfg_text(c.lines));
+    const std::string what = ::testing::PrintToString(c.lines);
+    ASSERT_EQ(l.result.status, CfgLoad::Status::kLoaded) << what;
+    EXPECT_EQ(l.config.settings.modern_keys(), c.modern) << what;
+    EXPECT_EQ(l.config.settings.mouse(), c.mouse) << what;
+  }
+  for (const char* line : {"KEYS=2", "KEYS=yes", "KEYS=", "MOUSE=-1", "MOUSE=on"}) {
+    const Loaded l = load(cfg_text({line}));
+    EXPECT_TRUE(l.result.cfgerr()) << line;
+    EXPECT_NE(l.result.why.find("takes 0 or 1"), std::string::npos) << line << ": " << l.result.why;
+  }
 }
 
 TEST(Loadcfg, LineEndsDoNotMatter) {
@@ -218,12 +249,18 @@ TEST(Loadcfg, BadTextSectionsNameTheLine) {
 TEST(Loadcfg, WhereTheFileIsFound) {
   TempDir here, user;
   Config config;
-  EXPECT_EQ(loadcfg(config, DosFiles(here.path()), user.path()).status, CfgLoad::Status::kMissing);
+  EXPECT_EQ(loadcfg(config, DosFiles(here.path()), {user.path()}).status, CfgLoad::Status::kMissing);
+
+  // The current directory first, then the others in their order.
+  TempDir base;
   user.write("ZEM.CFG", cfg_text({"TITLE=user"}));
-  EXPECT_EQ(loadcfg(config, DosFiles(here.path()), user.path()).status, CfgLoad::Status::kLoaded);
+  EXPECT_EQ(loadcfg(config, DosFiles(here.path()), {base.path(), user.path()}).status, CfgLoad::Status::kLoaded);
   EXPECT_EQ(config.settings.TITLE, "user");
+  base.write("ZEM.CFG", cfg_text({"TITLE=base"}));
+  EXPECT_EQ(loadcfg(config, DosFiles(here.path()), {base.path(), user.path()}).status, CfgLoad::Status::kLoaded);
+  EXPECT_EQ(config.settings.TITLE, "base");
   here.write("zem.cfg", cfg_text({"TITLE=here"}));  // any case of the name
-  EXPECT_EQ(loadcfg(config, DosFiles(here.path()), user.path()).status, CfgLoad::Status::kLoaded);
+  EXPECT_EQ(loadcfg(config, DosFiles(here.path()), {base.path(), user.path()}).status, CfgLoad::Status::kLoaded);
   EXPECT_EQ(config.settings.TITLE, "here");
 }
 
@@ -255,7 +292,7 @@ TEST(Loadcfg, AFileThatCannotBeUsedSaysWhy) {
     user.write("ZEM.CFG", cfg_text({"TITLE=user"}));
     c.make(here);
     Config config;
-    const CfgLoad r = loadcfg(config, DosFiles(here.path()), user.path());
+    const CfgLoad r = loadcfg(config, DosFiles(here.path()), {user.path()});
     EXPECT_EQ(r.status, c.status) << c.what;
     EXPECT_EQ(r.why, c.why) << c.what;
     EXPECT_EQ(std::filesystem::path(r.file).parent_path(), here.path()) << c.what;

@@ -380,6 +380,38 @@ TEST(Startup, ConfigurationFromTheUserDirectory) {
   EXPECT_FALSE(prepare(rig.app, "HELP"));
 }
 
+// A database named with a directory brings its ZEM.CFG along: after the
+// current directory, before the user's.
+TEST(Startup, ConfigurationBesideADatabaseNamedWithAPath) {
+  TempDir user;
+  Rig rig;
+  std::filesystem::create_directories(rig.dir / "share" / "Help");
+  ASSERT_EQ(write_database(rig.dir / "share" / "Help" / "BASE", small_db()), "");
+  rig.dir.write("share/Help/ZEM.CFG", cfg_text({"TITLE=beside"}));
+  user.write("ZEM.CFG", cfg_text({"TITLE=user"}));
+  std::filesystem::remove(rig.dir / "ZEM.CFG");
+  rig.app.config_dir = user.path();
+  const std::string absolute = (rig.dir / "share/Help/BASE").string();
+  for (const std::string tail : {"share/help/base", "SHARE\\HELP\\BASE", absolute.c_str()}) {
+    App app(rig.platform);
+    app.config_dir = user.path();
+    ASSERT_FALSE(prepare(app, tail)) << tail;
+    EXPECT_EQ(app.config.settings.TITLE, "beside") << tail;
+  }
+  // A bare name has no directory of its own; one not there is passed over.
+  for (const char* tail : {"BASE", "nowhere/BASE"}) {
+    App app(rig.platform);
+    app.config_dir = user.path();
+    prepare(app, tail);
+    EXPECT_EQ(app.config.settings.TITLE, "user") << tail;
+  }
+  // The current directory still comes first.
+  rig.dir.write("ZEM.CFG", cfg_text({"TITLE=here"}));
+  App app(rig.platform);
+  ASSERT_FALSE(prepare(app, "share/help/base"));
+  EXPECT_EQ(app.config.settings.TITLE, "here");
+}
+
 TEST(Startup, ShortTextLineIsReportedOnTheConsole) {
   Rig rig;
   rig.dir.write("ZEM.CFG", "\"M1\"\r\n'comment\r\nx\r\n");

@@ -23,15 +23,27 @@ std::string name_from_tail(std::string_view tail) {
   return trimall(tail);
 }
 
+// The directory of a database named with one (DB from the command line),
+// as it stands on disk; nothing for a bare name or a directory not there.
+std::optional<std::filesystem::path> database_dir(const DosFiles& files, const std::string& db) {
+  const auto cut = db.find_last_of("\\/");
+  if (cut == std::string::npos) return std::nullopt;
+  return files.resolve(cut == 0 ? db.substr(0, 1) : db.substr(0, cut));
+}
+
 std::optional<StartupFailure> configure(App& app) {
-  const CfgLoad cfg = loadcfg(app.config, app.platform.files, app.config_dir);
+  // After the current directory: the database's, then the user's.
+  std::vector<std::filesystem::path> elsewhere;
+  if (const auto dir = database_dir(app.platform.files, app.config.settings.DB)) elsewhere.push_back(*dir);
+  if (!app.config_dir.empty()) elsewhere.push_back(app.config_dir);
+  const CfgLoad cfg = loadcfg(app.config, app.platform.files, elsewhere);
   const std::string where = cfg.file + ", line " + std::to_string(cfg.line) + ": " + cfg.why;
   switch (cfg.status) {
     case CfgLoad::Status::kLoaded:
       return std::nullopt;
     case CfgLoad::Status::kMissing: {
       std::string detail = std::string(kConfigName) + " is not in the current directory";
-      if (!app.config_dir.empty()) detail += " nor in " + app.config_dir.string();
+      for (const auto& dir : elsewhere) detail += ", nor in " + dir.string();
       return StartupFailure{StartupFailure::Kind::kNoConfig, std::string(kConfigName) + "?", detail};
     }
     case CfgLoad::Status::kUnreadable:
@@ -86,6 +98,7 @@ int startup(App& app, std::string_view command_tail) {
     }
     return 2;
   }
+  app.platform.keyboard.set_mouse(app.config.settings.mouse());
   maincycle(app);
   cleanend(app);
   return 0;

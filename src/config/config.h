@@ -26,6 +26,12 @@ struct Settings {
   // when the ranked search finds no clear answer.
   std::string PICKTITLE = "Which topic?";
   std::string PICKHINT = "Up Down choose  Enter open  Esc back";
+  // Absent, these keep the program as it always was.
+  std::int16_t KEYS = 0;    // 1: the keys people expect of a terminal program today
+  std::int16_t MOUSE = -1;  // 0 off, 1 on; absent (-1): on exactly when KEYS is 1
+
+  bool modern_keys() const { return KEYS != 0; }
+  bool mouse() const { return MOUSE < 0 ? modern_keys() : MOUSE != 0; }
 };
 
 // The attributes every window, text and mark is drawn with.

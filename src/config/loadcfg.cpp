@@ -26,13 +26,13 @@ constexpr std::size_t kHelpWidth = 72;
 
 struct KeyDef {
   std::string_view name;
-  enum Kind { kSound, kColour, kCls, kDb, kTitle, kSearch, kText } kind;
-  std::int16_t Settings::*colour = nullptr;
+  enum Kind { kSound, kColour, kCls, kDb, kTitle, kSwitch, kText } kind;
+  std::int16_t Settings::*number = nullptr;
   std::string Settings::*text = nullptr;
 };
 
 // The keys in the order they are tried.
-constexpr std::array<KeyDef, 27> kKeys = {{
+constexpr std::array<KeyDef, 29> kKeys = {{
     {"SOUND", KeyDef::kSound},
     {"F_MAIN", KeyDef::kColour, &Settings::F_MAIN},
     {"B_MAIN", KeyDef::kColour, &Settings::B_MAIN},
@@ -57,18 +57,20 @@ constexpr std::array<KeyDef, 27> kKeys = {{
     {"B_KEY", KeyDef::kColour, &Settings::B_KEY},
     {"F_KEYH", KeyDef::kColour, &Settings::F_KEYH},
     {"B_KEYH", KeyDef::kColour, &Settings::B_KEYH},
-    {"SEARCH", KeyDef::kSearch},
+    {"SEARCH", KeyDef::kSwitch, &Settings::SEARCH},
     {"PICKTITLE", KeyDef::kText, nullptr, &Settings::PICKTITLE},
     {"PICKHINT", KeyDef::kText, nullptr, &Settings::PICKHINT},
+    {"KEYS", KeyDef::kSwitch, &Settings::KEYS},
+    {"MOUSE", KeyDef::kSwitch, &Settings::MOUSE},
 }};
 
 bool comment(const std::string& line) { return !line.empty() && line[0] == '\''; }
 bool starts_with_n(std::string_view v) { return !v.empty() && (v[0] == 'N' || v[0] == 'n'); }
 
-// SEARCH is read as a number like the colours, but only 0 and 1 mean
-// something: any other value, or a text that is no number, is refused
-// rather than taken as the combination search.
-std::optional<std::int16_t> search_mode(std::string_view value) {
+// The switches of the settings added since (SEARCH, KEYS, MOUSE) are read
+// as numbers like the colours, but only 0 and 1 mean something: any other
+// value, or a text that is no number, is refused rather than taken as off.
+std::optional<std::int16_t> switch_value(std::string_view value) {
   const auto first = value.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos || std::string_view("0123456789+-.&").find(value[first]) == std::string_view::npos)
     return std::nullopt;
@@ -93,15 +95,15 @@ bool apply(Settings& s, const KeyDef& key, const std::string& value) {
       s.TITLE = value;
       break;
     case KeyDef::kColour:
-      s.*key.colour = number_value(value);
+      s.*key.number = number_value(value);
       break;
     case KeyDef::kText:
       s.*key.text = value;
       break;
-    case KeyDef::kSearch: {
-      const auto mode = search_mode(value);
-      if (!mode) return false;
-      s.SEARCH = *mode;
+    case KeyDef::kSwitch: {
+      const auto on = switch_value(value);
+      if (!on) return false;
+      s.*key.number = *on;
       break;
     }
   }
@@ -146,11 +148,11 @@ std::filesystem::path user_config_dir(const char* xdg_config_home, const char* h
   return {};
 }
 
-CfgLoad loadcfg(Config& config, const DosFiles& files, const std::filesystem::path& config_dir) {
+CfgLoad loadcfg(Config& config, const DosFiles& files, const std::vector<std::filesystem::path>& elsewhere) {
   CfgLoad out;
   auto found = read_from(files, out);
-  if (!found && out.status == CfgLoad::Status::kLoaded && !config_dir.empty())
-    found = read_from(DosFiles(config_dir), out);
+  for (std::size_t k = 0; !found && out.status == CfgLoad::Status::kLoaded && k < elsewhere.size(); ++k)
+    if (!elsewhere[k].empty()) found = read_from(DosFiles(elsewhere[k]), out);
   if (out.status != CfgLoad::Status::kLoaded) return out;
   if (!found) {
     out.status = CfgLoad::Status::kMissing;

@@ -1,11 +1,13 @@
 // Reads ZEM.CFG: 15 message lines, 10 help lines, then KEY=value settings.
-// The file is looked for in the current directory, then in the user's
-// configuration directory; the caller reads the environment for that one
-// (user_config_dir) so that tests choose it.
+// The file is looked for in the current directory, then in the directories
+// the caller names (the database's, the user's configuration directory);
+// the caller reads the environment for those (user_config_dir) so that
+// tests choose them.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "config/config.h"
 #include "platform/dos_files.h"
@@ -17,7 +19,7 @@ inline constexpr std::string_view kConfigName = "ZEM.CFG";
 struct CfgLoad {
   enum class Status {
     kLoaded,      // the whole file was read
-    kMissing,     // no ZEM.CFG in either place
+    kMissing,     // no ZEM.CFG in any of the places
     kUnreadable,  // a ZEM.CFG that cannot be read (why says why)
     kTooLarge,    // a ZEM.CFG over 1 MiB, refused unread
     kBadText,     // a text line under two characters, or the file ended inside the text lines
@@ -39,6 +41,7 @@ std::filesystem::path user_config_dir(const char* xdg_config_home, const char* h
 // keep their values where the file sets nothing; a DB already set (from the
 // command line) is never replaced. On a bad setting line the settings
 // before it stay applied and the lines after it are not read.
-CfgLoad loadcfg(Config& config, const DosFiles& files, const std::filesystem::path& config_dir);
+// `elsewhere`: the directories tried after the current one, in order.
+CfgLoad loadcfg(Config& config, const DosFiles& files, const std::vector<std::filesystem::path>& elsewhere);
 
 }  // namespace zem
