@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/real_platform.h"
 #include "config/loadcfg.h"
@@ -18,21 +19,23 @@ namespace {
 
 void usage(std::ostream& out) {
   out << "Usage: zem [NAME]\n"
-         "       zem --ask [--list] QUESTION [NAME]\n"
+         "       zem --ask [--plain | --list] QUESTION [NAME]\n"
          "Answers questions typed in plain language from the help database NAME\n"
          "(NAME.AX1 ... NAME.ADB; default: the DB setting of ZEM.CFG).\n"
          "\n"
          "  --ask QUESTION [NAME]  answer QUESTION as the prompt would (else with the\n"
-         "                         default topic) and print the topic's lines as UTF-8;\n"
+         "                         default topic) and print, as UTF-8, the matched\n"
+         "                         phrase, a blank line and the topic's lines;\n"
          "                         exit status 0 found, 1 nothing matched (the no-answer\n"
          "                         message on standard error), 2 start-up failed\n"
+         "  --plain                with --ask: the topic's lines only\n"
          "  --list                 with --ask and SEARCH=1 in ZEM.CFG: print the ranked\n"
          "                         topics instead, one \"score phrase\" line each, best first\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n"
          "\n"
-         "ZEM.CFG is read from the current directory, else from\n"
-         "$XDG_CONFIG_HOME/zem/ (default ~/.config/zem/).\n";
+         "ZEM.CFG is read from the current directory, else from the directory of a\n"
+         "NAME given with one, else from $XDG_CONFIG_HOME/zem/ (default ~/.config/zem/).\n";
 }
 
 int run(int argc, char** argv) {
@@ -45,15 +48,26 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) {
-    const bool list = argc >= 3 && std::strcmp(argv[2], "--list") == 0;
-    const int first = list ? 3 : 2;  // the question
-    if (argc < first + 1 || argc > first + 2) {
+    // --plain and --list may stand anywhere after --ask; the question and
+    // the name keep their order.
+    bool plain = false, list = false;
+    std::vector<std::string_view> rest;
+    for (int i = 2; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--plain") == 0)
+        plain = true;
+      else if (std::strcmp(argv[i], "--list") == 0)
+        list = true;
+      else
+        rest.emplace_back(argv[i]);
+    }
+    if (rest.empty() || rest.size() > 2 || (plain && list)) {
       usage(std::cerr);
       return 2;
     }
-    return zem::ask_once(argv[first], argc == first + 2 ? argv[first + 1] : "",
+    const auto output = list ? zem::AskOutput::kRanking : plain ? zem::AskOutput::kPlain : zem::AskOutput::kTopic;
+    return zem::ask_once(rest[0], rest.size() == 2 ? rest[1] : "",
                          zem::user_config_dir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), std::cout,
-                         std::cerr, list ? zem::AskOutput::kRanking : zem::AskOutput::kTopic);
+                         std::cerr, output);
   }
   if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
     std::cerr << "zem: unknown option " << argv[1] << " (try zem --help)\n";

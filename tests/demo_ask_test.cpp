@@ -131,7 +131,7 @@ TEST(DemoQuestions, RankedSearchAnswersNineInTen) {
   int ranked = 0;
   std::string misses;
   for (const auto& q : set) {
-    if (right_answer(in_demo("'" ZEM_BINARY "' --ask " + quoted(q.text) + " DEMO").out, q))
+    if (right_answer(in_demo("'" ZEM_BINARY "' --ask --plain " + quoted(q.text) + " DEMO").out, q))
       ++ranked;
     else
       misses += "  " + q.text + "\n";
@@ -154,7 +154,7 @@ TEST(DemoQuestions, RankedSearchAnswersNineInTen) {
     zem::ScriptedPlatform machine{plain.path()};
     zem::App app(machine.platform());
     std::ostringstream out, err;
-    zem::answer(app, q.text, "DEMO", out, err);
+    zem::answer(app, q.text, "DEMO", out, err, zem::AskOutput::kPlain);
     specified += right_answer(out.str(), q);
   }
 

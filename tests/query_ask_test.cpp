@@ -45,12 +45,12 @@ class Ask : public ::testing::Test {
     dir.write("ZEM.CFG", config(settings));
     ASSERT_EQ(write_database(dir / "HELP", content), "");
   }
-  Asked ask(std::string_view question, std::string_view name = "") {
+  Asked ask(std::string_view question, std::string_view name = "", AskOutput output = AskOutput::kTopic) {
     ScriptedPlatform machine(dir.path());
     App app(machine.platform());
     app.config_dir = dir / "none";
     std::ostringstream out, err;
-    const int status = answer(app, question, name, out, err);
+    const int status = answer(app, question, name, out, err, output);
     return {status, out.str(), err.str()};
   }
 
@@ -60,11 +60,15 @@ class Ask : public ::testing::Test {
 
 TEST_F(Ask, PrintsTheTopicAsText) {
   write();
+  // The matched phrase, a blank line, then the lines: trailing spaces
+  // removed, link bars kept as stored, UTF-8, NUL as blank.
+  const std::string lines = "Printing\na |file| \u2502 box\ntab end\n";
   const Asked a = ask("How do I print a file?");
   EXPECT_EQ(a.status, 0);
-  // Trailing spaces removed, link bars kept as stored, UTF-8, NUL as blank.
-  EXPECT_EQ(a.out, "Printing\na |file| \u2502 box\ntab end\n");
+  EXPECT_EQ(a.out, "PRINT FILE\n\n" + lines);
   EXPECT_EQ(a.err, "");
+  // Plain: the lines alone.
+  EXPECT_EQ(ask("How do I print a file?", "", AskOutput::kPlain).out, lines);
 }
 
 TEST_F(Ask, QuestionTakenAsThePromptWouldTakeIt) {
@@ -74,10 +78,10 @@ TEST_F(Ask, QuestionTakenAsThePromptWouldTakeIt) {
     int status;
     std::string out;
   } cases[] = {
-      {"café", 0, "Caf\u00e9\nsecond\n"},              // UTF-8 to code page 437
-      {"c\u20acafé", 0, "Caf\u00e9\nsecond\n"},        // no code page 437 form: dropped
-      {std::string(75, ' ') + "help", 1, ""},          // beyond the 78-character field
-      {"   help   ", 0, "Help line\n"},
+      {"café", 0, "CAF\u00e9\n\nCaf\u00e9\nsecond\n"},        // UTF-8 to code page 437
+      {"c\u20acafé", 0, "CAF\u00e9\n\nCaf\u00e9\nsecond\n"},  // no code page 437 form: dropped
+      {std::string(75, ' ') + "help", 1, ""},                   // beyond the 78-character field
+      {"   help   ", 0, "HELP\n\nHelp line\n"},
   };
   for (const auto& c : cases) {
     const Asked a = ask(c.question);
@@ -100,7 +104,7 @@ TEST_F(Ask, DefaultPhraseWhenNothingMatched) {
   for (const char* q : {"unknown words", "??", ""}) {
     const Asked a = ask(q);
     EXPECT_EQ(a.status, 0) << q;
-    EXPECT_EQ(a.out, "Help line\n") << q;
+    EXPECT_EQ(a.out, "HELP\n\nHelp line\n") << q;
   }
 }
 
@@ -143,10 +147,18 @@ TEST_F(Ask, TheProgramAnswersWithoutATerminal) {
   EXPECT_EQ(a.err, "Nothing found \u263A\n");
   a = run_zem(dir, "--ask 'print file?'");
   EXPECT_EQ(a.status, 0);
-  EXPECT_EQ(a.out.substr(0, 9), "Printing\n");
-  a = run_zem(dir, "--ask");
-  EXPECT_EQ(a.status, 2);
-  EXPECT_NE(a.err.find("--ask QUESTION [NAME]"), std::string::npos);
+  EXPECT_EQ(a.out.substr(0, 21), "PRINT FILE\n\nPrinting\n");
+  // --plain stands anywhere after --ask.
+  for (const char* args : {"--ask --plain 'print file?' help", "--ask 'print file?' help --plain"}) {
+    a = run_zem(dir, args);
+    EXPECT_EQ(a.status, 0) << args;
+    EXPECT_EQ(a.out.substr(0, 9), "Printing\n") << args;
+  }
+  for (const char* args : {"--ask", "--ask --plain", "--ask a b c", "--ask --plain --list help"}) {
+    a = run_zem(dir, args);
+    EXPECT_EQ(a.status, 2) << args;
+    EXPECT_NE(a.err.find("--ask [--plain | --list] QUESTION [NAME]"), std::string::npos) << args;
+  }
 }
 
 }  // namespace

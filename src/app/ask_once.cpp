@@ -99,6 +99,7 @@ int answer(App& app, std::string_view question, std::string_view name, std::ostr
   normalise(q);
   bool hit = false;
   TopicRef topic;
+  std::string title;  // the phrase that found it
   if (ranked) {
     keep_words_ranked(app);
     const Ranking ranking = rank_kept(app);
@@ -107,21 +108,29 @@ int answer(App& app, std::string_view question, std::string_view name, std::ostr
       return 0;
     }
     hit = !ranking.topics.empty();
-    if (hit) topic = ranking.topics.front().topic;
+    if (hit) {
+      topic = ranking.topics.front().topic;
+      title = ranking.topics.front().phrase;
+    }
   } else {
     filter_words(q, app.search, app.db);
     hit = find_phrase(app.search, app.db, phrase_index(app), q);
-    if (hit) topic = app.search.keybuf.topic();
+    if (hit) {
+      topic = app.search.keybuf.topic();
+      title = app.search.keytext;
+    }
   }
-  if (!hit && output == AskOutput::kTopic && !app.db.defphrase.empty() &&
+  if (!hit && output != AskOutput::kRanking && !app.db.defphrase.empty() &&
       find_single(app.search, app.db, app.db.defphrase)) {
     hit = true;
     topic = app.search.keybuf.topic();
+    title = app.search.keytext;
   }
   if (!hit) {
     if (!app.config.msg(2).empty()) err << cp437_to_utf8(app.config.msg(2)) << '\n';
     return 1;
   }
+  if (output == AskOutput::kTopic) out << output_line(title) << "\n\n";
   print_topic(app, topic, out);
   return 0;
 }

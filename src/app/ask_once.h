@@ -1,7 +1,7 @@
 // One question answered without a screen, for scripts and quick look-ups:
 // the same start-up, normalisation, word filter, combination order and
-// default-phrase fallback as the prompt, with the found topic's lines
-// printed as UTF-8.
+// default-phrase fallback as the prompt, with the found topic printed as
+// UTF-8: the matched phrase (its title), a blank line, then its lines.
 #pragma once
 
 #include <filesystem>
@@ -12,9 +12,10 @@
 
 namespace zem {
 
-// How the answer is printed: the topic's lines, or (SEARCH=1 only) the
-// ranked topics, one "score phrase" line each, best first.
-enum class AskOutput { kTopic, kRanking };
+// How the answer is printed: the topic's title and lines, its lines alone,
+// or (SEARCH=1 only) the ranked topics, one "score phrase" line each, best
+// first.
+enum class AskOutput { kTopic, kPlain, kRanking };
 
 // Exit status: 0 a topic (or the ranking) was printed, 1 nothing matched
 // (message 2 on err), 2 start-up failed or a ranking was asked for without
@@ -22,8 +23,8 @@ enum class AskOutput { kTopic, kRanking };
 int answer(App& app, std::string_view question, std::string_view name, std::ostream& out, std::ostream& err,
            AskOutput output = AskOutput::kTopic);
 
-// answer() on a machine without a screen; ZEM.CFG is looked for in the
-// current directory, then in config_dir.
+// answer() on a machine without a screen; ZEM.CFG is looked for as start-up
+// looks for it, config_dir last.
 int ask_once(std::string_view question, std::string_view name, const std::filesystem::path& config_dir,
              std::ostream& out, std::ostream& err, AskOutput output = AskOutput::kTopic);
 
