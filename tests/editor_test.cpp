@@ -2,9 +2,9 @@
 // code and the field as shown out.
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "platform/scan_codes.h"
+#include "key_script.h"
 #include "query_rig.h"
 #include "screen/editor.h"
 #include "screen/window.h"
@@ -13,32 +13,10 @@ namespace zem {
 namespace {
 
 using testing::FilmDisplay;
+using testing::script;
 
 constexpr int kRow = 24, kCol = 2, kFg = 15, kBg = 3;
 constexpr int kAttr = 0x3F;  // myattr(15, 3)
-
-// Queues keys written as text with <NAME> for special keys.
-void script(ScriptedKeyboard& k, std::string_view keys) {
-  static const std::map<std::string, int, std::less<>> ext = {
-      {"HOME", scan::kHome}, {"LEFT", scan::kLeft}, {"RIGHT", scan::kRight}, {"END", scan::kEnd},
-      {"INS", scan::kIns},   {"DEL", scan::kDel},   {"F1", scan::kF1},       {"F2", scan::kF2},
-      {"UP", scan::kUp},     {"DOWN", scan::kDown}, {"PGUP", scan::kPgUp},   {"PGDN", scan::kPgDn},
-      {"CF6", scan::kCtrlF6}};
-  static const std::map<std::string, char, std::less<>> plain = {{"BS", 8}, {"ENTER", 13}, {"ESC", 27}, {"TAB", 9}};
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] != '<') {
-      k.key(std::string(1, keys[i]));
-      continue;
-    }
-    const auto close = keys.find('>', i);
-    const std::string_view name = keys.substr(i + 1, close - i - 1);
-    if (const auto e = ext.find(name); e != ext.end())
-      k.ext(e->second);
-    else
-      k.key(std::string(1, plain.at(std::string(name))));
-    i = close;
-  }
-}
 
 struct Edit {
   std::string text;

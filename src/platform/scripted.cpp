@@ -20,7 +20,7 @@ void ScriptedKeyboard::wheel(bool down, int row, int col) {
 
 void ScriptedKeyboard::release_until(std::int64_t tick) {
   while (!timed_.empty() && timed_.begin()->first <= tick) {
-    queue_.push_back({timed_.begin()->second, {}});
+    queue_.push_back(timed_.begin()->second);
     timed_.erase(timed_.begin());
   }
 }

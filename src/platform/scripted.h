@@ -35,8 +35,9 @@ class ScriptedKeyboard : public Keyboard {
   void mouse(const MouseEvent& m) { queue_.push_back({{}, m}); }
   void click(int row, int col, int button = 0);
   void wheel(bool down, int row, int col);
-  // A key that arrives when the clock reaches `tick`.
-  void key_at(std::int64_t tick, std::string key) { timed_.emplace(tick, std::move(key)); }
+  // A key (or a mouse report) that arrives when the clock reaches `tick`.
+  void key_at(std::int64_t tick, std::string key) { timed_.emplace(tick, Input{std::move(key), {}}); }
+  void input_at(std::int64_t tick, Input in) { timed_.emplace(tick, std::move(in)); }
   void release_until(std::int64_t tick);
   std::size_t pending() const { return queue_.size() + timed_.size(); }
 
@@ -49,7 +50,7 @@ class ScriptedKeyboard : public Keyboard {
  private:
   ScriptedClock& clock_;
   std::deque<Input> queue_;
-  std::multimap<std::int64_t, std::string> timed_;
+  std::multimap<std::int64_t, Input> timed_;
 };
 
 class ScriptedClock : public Clock {

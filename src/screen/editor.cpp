@@ -24,19 +24,6 @@ constexpr int kShapeOverwrite = 7;
 constexpr int kShapeInsert = 31;
 constexpr int kShapeDone = 8;
 
-// Console output at the cursor: each byte goes to the cursor's cell, and
-// the cursor moves on, into the next row after column 80.
-void put(TextScreen& screen, std::string_view text, std::uint8_t attr) {
-  int at = TextScreen::index(screen.cursor_row, screen.cursor_col);
-  for (char c : text) {
-    if (at >= kCells) break;
-    // A field placed above the screen's first cell writes nothing there.
-    if (at >= 0) screen.cells[static_cast<std::size_t>(at)] = make_cell(static_cast<std::uint8_t>(c), attr);
-    if (at + 1 < kCells) ++at;
-  }
-  screen.cursor_row = at / kCols + 1;
-  screen.cursor_col = at % kCols + 1;
-}
 
 class Field {
  public:
@@ -54,7 +41,7 @@ class Field {
     set_shape();
     s.set_cursor(row_, col_);
     s.cursor_visible = true;
-    put(s, buf_, attr_);
+    conout(s, buf_, attr_);
   }
 
   // Runs the key loop; returns the exit code.
@@ -150,7 +137,7 @@ class Field {
     const auto n = static_cast<std::size_t>(len_);
     std::string shown = kit_.masked ? std::string(n, kMaskChar) : buf_.substr(0, n);
     shown.append(static_cast<std::size_t>(width_ - len_), static_cast<char>(fill_));
-    put(s, shown, attr_);
+    conout(s, shown, attr_);
   }
 
   Platform& platform_;
@@ -170,6 +157,18 @@ std::string trim_spaces(const std::string& t) {
 }
 
 }  // namespace
+
+void conout(TextScreen& screen, std::string_view text, std::uint8_t attr) {
+  int at = TextScreen::index(screen.cursor_row, screen.cursor_col);
+  for (char c : text) {
+    if (at >= kCells) break;
+    // A field placed above the screen's first cell writes nothing there.
+    if (at >= 0) screen.cells[static_cast<std::size_t>(at)] = make_cell(static_cast<std::uint8_t>(c), attr);
+    if (at + 1 < kCells) ++at;
+  }
+  screen.cursor_row = at / kCols + 1;
+  screen.cursor_col = at % kCols + 1;
+}
 
 EditResult myedit(Platform& platform, ScreenKit& kit, int row, int col, int fg, int bg, std::string text,
                   int maxlen, int fill, int keycode) {

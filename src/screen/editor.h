@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
@@ -28,6 +29,10 @@ struct EditResult {
 // Edits `text` in the field at (row, col) of `maxlen` characters, drawn in
 // myattr(fg, bg), the rest of the field shown as `fill` (a blank when it is
 // outside 1..255). `keycode` is the code the previous edit ended with.
+// Console output at the cursor: each byte goes to the cursor's cell, and
+// the cursor moves on, into the next row after column 80.
+void conout(TextScreen& screen, std::string_view text, std::uint8_t attr);
+
 EditResult myedit(Platform& platform, ScreenKit& kit, int row, int col, int fg, int bg, std::string text,
                   int maxlen, int fill, int keycode);
 

@@ -76,4 +76,13 @@ std::string upcase(std::string_view t) {
   return u;
 }
 
+std::size_t find_nocase(std::string_view t, std::string_view part, std::size_t from) {
+  if (from > t.size()) return std::string_view::npos;
+  const auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  const auto at = std::search(t.begin() + static_cast<std::ptrdiff_t>(from), t.end(), part.begin(), part.end(),
+                              [&](char a, char b) { return up(a) == up(b); });
+  if (at == t.end() && !part.empty()) return std::string_view::npos;
+  return static_cast<std::size_t>(at - t.begin());
+}
+
 }  // namespace zem

@@ -27,4 +27,8 @@ WordAt wordat(std::string_view t, std::string_view d, int n);
 // Letters a to z to upper case; every other byte unchanged.
 std::string upcase(std::string_view t);
 
+// Where `part` first stands in t from position `from` (from 0), the letters
+// a to z matching either case; npos when nowhere. An empty part stands at `from`.
+std::size_t find_nocase(std::string_view t, std::string_view part, std::size_t from = 0);
+
 }  // namespace zem

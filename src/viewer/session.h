@@ -10,6 +10,7 @@
 #include "query/database.h"
 #include "query/search.h"
 #include "screen/screen_kit.h"
+#include "viewer/topic_find.h"
 #include "viewer/view_state.h"
 
 namespace zem {
@@ -25,6 +26,7 @@ struct Session {
   History history;
   LinkTab links;
   PageText page;
+  TopicFind find;
   ScreenKit kit;
 };
 

@@ -17,6 +17,10 @@ struct ViewState {
   std::int16_t linkcnt = 0;
   bool followrq = false;
   bool backrq = false;
+  // Today's keys (KEYS=1): q closes every level at once, and the prompt
+  // that follows starts with the question asked last.
+  bool quitrq = false;
+  bool keep_question = false;
 };
 
 struct HistoryEntry {

@@ -4,13 +4,15 @@
 #include "viewer/viewer.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "config/help_window.h"
 #include "platform/scan_codes.h"
 #include "screen/services.h"
 #include "viewer/link_actions.h"
+#include "viewer/moves.h"
 #include "viewer/page.h"
+#include "viewer/page_mouse.h"
+#include "viewer/today_keys.h"
 #include "viewer/topic_output.h"
 
 namespace zem {
@@ -24,52 +26,12 @@ std::int16_t pagelen_of(const TopicRef& t) {
   return static_cast<std::int16_t>(std::min<int>(t.line_count, kPageLines));
 }
 
-// Moves the page to record `top` with the selection back on the first link.
-void movepage(Session& app, std::int64_t top) {
-  if (top < std::numeric_limits<std::int32_t>::min() || top > std::numeric_limits<std::int32_t>::max())
-    return;
-  app.view.topline = static_cast<std::int32_t>(top);
-  std::int16_t& sellink = app.history.at(app.view.level).sellink;
-  if (sellink > 1) sellink = 1;
-  showpage(app, true);
-}
-
-void moveselection(Session& app, int step) {
-  std::int16_t& sellink = app.history.at(app.view.level).sellink;
-  const int next = sellink + step;
-  if (app.view.linkcnt <= 0 || next < 1 || next > app.view.linkcnt) return;
-  drawlink(app, sellink, app.config.colors.A_KEY);
-  sellink = static_cast<std::int16_t>(next);
-  drawlink(app, sellink, app.config.colors.A_KEYH);
-}
-
 void extendedkey(Session& app, int s) {
-  const TopicRef& topic = app.history.at(app.view.level).topic;
-  const std::int64_t f = topic.first_line;
-  const std::int64_t end = f + topic.line_count;  // one past the last line
-  const std::int64_t t = app.view.topline;
+  if (scrollkey(app, s)) {
+    scrollmk(app);
+    return;
+  }
   switch (s) {
-    case scan::kDown:
-      if (t + kPageLines + 1 <= end) movepage(app, t + 1);
-      break;
-    case scan::kPgDn:
-      if (t + 2 * kPageLines <= end)
-        movepage(app, t + kPageLines);
-      else if (t + kPageLines < end)
-        movepage(app, end - kPageLines);
-      break;
-    case scan::kUp:
-      if (t - 1 >= f) movepage(app, t - 1);
-      break;
-    case scan::kPgUp:
-      movepage(app, t - kPageLines >= f ? t - kPageLines : f);
-      break;
-    case scan::kHome:
-      if (f < t) movepage(app, f);
-      break;
-    case scan::kEnd:
-      if (topic.line_count > kPageLines && t != end - kPageLines) movepage(app, end - kPageLines);
-      break;
     case scan::kAltP:
     case scan::kF3:
       printtop(app);
@@ -107,8 +69,17 @@ void opentopic(Session& app, TopicRef topic, const std::string& keytext) {
 }
 
 void viewkeys(Session& app) {
+  if (app.config.settings.modern_keys()) {
+    viewkeys_today(app);
+    return;
+  }
   for (;;) {
-    const std::string key = getkey(app.platform, app.kit.screen);
+    const Input in = getinput(app.platform, app.kit.screen);
+    if (in.mouse) {
+      if (pagemouse(app, *in.mouse)) return;
+      continue;
+    }
+    const std::string& key = in.key;
     if (key.size() == 1) {
       if (key[0] == kEnter) {
         if (app.view.linkcnt > 0 && app.view.level < History::kMaxLevel) {
@@ -129,6 +100,10 @@ void viewkeys(Session& app) {
 
 bool viewturn(Session& app) {
   ViewState& v = app.view;
+  if (v.quitrq) {
+    quit_levels(app);
+    return true;
+  }
   if (v.followrq) {
     v.followrq = false;
     v.backrq = false;
@@ -167,6 +142,7 @@ void viewclear(Session& app) {
     h.sellink = 0;
   }
   for (Link& link : app.links.entries) link = Link{};
+  app.find = TopicFind{};
 }
 
 }  // namespace zem

@@ -1,0 +1,88 @@
+// Moving the page and the selection; see moves.h. The bounds are those of
+// the keys: the fixed page size of 20 lines, signed 32-bit record numbers.
+#include "viewer/moves.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/scan_codes.h"
+#include "viewer/page.h"
+
+namespace zem {
+
+void movepage(Session& app, std::int64_t top) {
+  if (top < std::numeric_limits<std::int32_t>::min() || top > std::numeric_limits<std::int32_t>::max())
+    return;
+  app.view.topline = static_cast<std::int32_t>(top);
+  std::int16_t& sellink = app.history.at(app.view.level).sellink;
+  if (sellink > 1) sellink = 1;
+  showpage(app, true);
+}
+
+void moveselection(Session& app, int step) {
+  const int next = app.history.at(app.view.level).sellink + step;
+  if (app.view.linkcnt <= 0 || next < 1 || next > app.view.linkcnt) return;
+  selectlink(app, next);
+}
+
+void selectlink(Session& app, int n) {
+  if (n < 1 || n > app.view.linkcnt) return;
+  std::int16_t& sellink = app.history.at(app.view.level).sellink;
+  drawlink(app, sellink, app.config.colors.A_KEY);
+  sellink = static_cast<std::int16_t>(n);
+  drawlink(app, sellink, app.config.colors.A_KEYH);
+}
+
+bool scrollkey(Session& app, int s) {
+  const TopicRef& topic = app.history.at(app.view.level).topic;
+  const std::int64_t f = topic.first_line;
+  const std::int64_t end = f + topic.line_count;  // one past the last line
+  const std::int64_t t = app.view.topline;
+  switch (s) {
+    case scan::kDown:
+      if (t + kPageLines + 1 <= end) movepage(app, t + 1);
+      return true;
+    case scan::kPgDn:
+      if (t + 2 * kPageLines <= end)
+        movepage(app, t + kPageLines);
+      else if (t + kPageLines < end)
+        movepage(app, end - kPageLines);
+      return true;
+    case scan::kUp:
+      if (t - 1 >= f) movepage(app, t - 1);
+      return true;
+    case scan::kPgUp:
+      movepage(app, t - kPageLines >= f ? t - kPageLines : f);
+      return true;
+    case scan::kHome:
+      if (f < t) movepage(app, f);
+      return true;
+    case scan::kEnd:
+      if (topic.line_count > kPageLines && t != end - kPageLines) movepage(app, end - kPageLines);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void scrolllines(Session& app, int lines) {
+  const TopicRef& topic = app.history.at(app.view.level).topic;
+  const std::int64_t f = topic.first_line;
+  const std::int64_t end = f + topic.line_count;
+  const std::int64_t t = app.view.topline;
+  std::int64_t to = t;
+  for (; lines > 0 && to + kPageLines + 1 <= end; --lines) ++to;
+  for (; lines < 0 && to - 1 >= f; ++lines) --to;
+  if (to != t) movepage(app, to);
+}
+
+int linkat(const Session& app, int row, int col) {
+  for (int k = 1; k <= app.view.linkcnt; ++k) {
+    const Link& link = app.links.at(k);
+    const int first = link.lcol + 1;
+    if (row == link.lrow + 1 && col >= first && col < first + static_cast<int>(link.ltext.size())) return k;
+  }
+  return 0;
+}
+
+}  // namespace zem

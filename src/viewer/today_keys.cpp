@@ -1,0 +1,205 @@
+// The key loop of today's keys; see today_keys.h. As with the other keys,
+// the loop only leaves a request (follow, back, quit) for the main cycle.
+#include "viewer/today_keys.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "config/help_window.h"
+#include "platform/scan_codes.h"
+#include "screen/prompt_editor.h"
+#include "screen/services.h"
+#include "screen/video.h"
+#include "viewer/moves.h"
+#include "viewer/page.h"
+#include "viewer/page_mouse.h"
+#include "viewer/topic_find.h"
+#include "viewer/topic_output.h"
+
+namespace zem {
+
+namespace {
+
+constexpr char kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
+constexpr int kInputRow = 24;
+constexpr int kInputCol = 2;
+constexpr int kInputWidth = 78;
+
+// The place of link k of the page in the topic: its record and column.
+std::pair<std::int64_t, int> linkplace(const Session& app, int k) {
+  const Link& l = app.links.at(k);
+  return {static_cast<std::int64_t>(app.view.topline) + l.lrow - 1, l.lcol};
+}
+
+// Tab (forward) and Shift+Tab: the next or previous link; past the last
+// (first) link of the page, the page moves on (back) until it shows the
+// next (previous) link of the topic. With none left, the page moves once.
+void tablink(Session& app, bool forward) {
+  const ViewState& v = app.view;
+  const int sel = app.history.at(v.level).sellink;
+  if (v.linkcnt > 0 && (forward ? sel < v.linkcnt : sel > 1)) {
+    selectlink(app, forward ? sel + 1 : sel - 1);
+    return;
+  }
+  const std::int32_t start = v.topline;
+  // Past this place: the selected link, or the page itself when it has none.
+  const auto from = v.linkcnt > 0 ? linkplace(app, sel)
+                    : forward    ? std::pair<std::int64_t, int>{start + v.pagelen - 1, kInputWidth + 1}
+                                 : std::pair<std::int64_t, int>{start, 0};
+  const int step = forward ? scan::kPgDn : scan::kPgUp;
+  for (;;) {
+    const std::int32_t before = v.topline;
+    scrollkey(app, step);
+    if (v.topline == before) break;
+    for (int k = forward ? 1 : v.linkcnt; k >= 1 && k <= v.linkcnt; k += forward ? 1 : -1) {
+      const auto at = linkplace(app, k);
+      if (forward ? at > from : at < from) {
+        selectlink(app, k);
+        return;
+      }
+    }
+  }
+  // No further link: one page on, or nothing at all when there is none.
+  movepage(app, start);
+  scrollkey(app, step);
+  if (v.topline == start && v.linkcnt > 0) selectlink(app, sel);
+}
+
+// A text on the input line until the next key.
+class InputNote {
+ public:
+  void show(TextScreen& s, std::string text, int attr) {
+    if (!saved_) {
+      saved_.emplace();
+      for (int c = 0; c < kInputWidth; ++c) (*saved_)[static_cast<std::size_t>(c)] = s.at(kInputRow, kInputCol + c);
+    }
+    text.resize(kInputWidth, ' ');
+    vprint(s, text, kInputRow, kInputCol, attr);
+  }
+  void clear(TextScreen& s) {
+    if (!saved_) return;
+    for (int c = 0; c < kInputWidth; ++c)
+      s.cells[static_cast<std::size_t>(TextScreen::index(kInputRow, kInputCol + c))] = (*saved_)[static_cast<std::size_t>(c)];
+    saved_.reset();
+  }
+
+ private:
+  std::optional<std::array<Cell, kInputWidth>> saved_;
+};
+
+void report(Session& app, InputNote& note, FindOutcome outcome) {
+  const int attr = app.config.colors.A_TDESK;
+  if (outcome == FindOutcome::kNone) {
+    note.show(app.kit.screen, " Not found: " + app.find.term, attr);
+    return;
+  }
+  showfind(app);
+  if (outcome == FindOutcome::kWrapped) note.show(app.kit.screen, " Search wrapped round the topic", attr);
+}
+
+// `/`: the text to look for, typed on the input line after a slash.
+void asktext(Session& app, InputNote& note) {
+  TextScreen& s = app.kit.screen;
+  const Settings& set = app.config.settings;
+  const ColorSet& c = app.config.colors;
+  std::array<Cell, kCols> row{};
+  for (int col = 1; col <= kCols; ++col) row[static_cast<std::size_t>(col - 1)] = s.at(kInputRow, col);
+  vprint(s, "/", kInputRow, kInputCol, c.A_TDESK);
+  const PromptField field{.row = kInputRow, .col = kInputCol + 1, .width = kInputWidth - 1, .fg = set.F_TDESK,
+                          .bg = set.B_TDESK, .fill = ' ', .search_attr = c.A_DESK};
+  const EditResult edit = prompt_edit(app.platform, app.kit, field, {}, kEditEnter);
+  for (int col = 1; col <= kCols; ++col) s.cells[static_cast<std::size_t>(TextScreen::index(kInputRow, col))] = row[static_cast<std::size_t>(col - 1)];
+  s.set_cursor(1, 1);
+  s.cursor_visible = false;
+  if (edit.code != kEditEnter || edit.text.empty()) return;
+  app.find.term = edit.text;
+  app.find.level = app.view.level;
+  report(app, note, findtext(app, app.view.topline, 1, true));
+}
+
+void findnext(Session& app, InputNote& note, bool forward) {
+  const TopicFind& f = app.find;
+  if (f.term.empty() || f.level != app.view.level) return;
+  report(app, note, findtext(app, f.line, forward ? f.col + 1 : f.col, forward));
+}
+
+// An ordinary key; true when the loop is done.
+bool plainkey(Session& app, InputNote& note, char c) {
+  ViewState& v = app.view;
+  switch (c) {
+    case kEnter:
+      if (v.linkcnt > 0 && v.level < History::kMaxLevel) {
+        v.followrq = true;
+        return true;
+      }
+      return false;
+    case kEsc:
+    case kBackspace:
+      v.backrq = true;
+      return true;
+    case 'q':
+      v.quitrq = true;
+      return true;
+    case kTab: tablink(app, true); break;
+    case ' ': scrollkey(app, scan::kPgDn); break;
+    case 'b': scrollkey(app, scan::kPgUp); break;
+    case 'g': scrollkey(app, scan::kHome); break;
+    case 'G': scrollkey(app, scan::kEnd); break;
+    case '/': asktext(app, note); break;
+    case 'n': findnext(app, note, true); break;
+    case 'N': findnext(app, note, false); break;
+    case '?': helpwin(app.platform, app.kit, app.config); break;
+    default: break;  // no meaning here
+  }
+  return false;
+}
+
+void extkey(Session& app, int s) {
+  if (scrollkey(app, s)) return;
+  switch (s) {
+    case scan::kShiftTab: tablink(app, false); break;
+    case scan::kRight: moveselection(app, +1); break;
+    case scan::kLeft: moveselection(app, -1); break;
+    case scan::kAltP:
+    case scan::kF3: printtop(app); break;
+    case scan::kAltF:
+    case scan::kF4: savetop(app); break;
+    case scan::kF1:
+    case scan::kAltH: helpwin(app.platform, app.kit, app.config); break;
+    default: break;  // no meaning here
+  }
+}
+
+}  // namespace
+
+void viewkeys_today(Session& app) {
+  InputNote note;
+  for (;;) {
+    const Input in = getinput(app.platform, app.kit.screen);
+    note.clear(app.kit.screen);
+    if (in.mouse) {
+      if (pagemouse(app, *in.mouse)) return;
+    } else if (in.key.size() == 1) {
+      if (plainkey(app, note, in.key[0])) return;
+    } else {
+      extkey(app, static_cast<std::uint8_t>(in.key[1]));
+    }
+    markfinds(app);
+    scrollmk(app);
+  }
+}
+
+void quit_levels(Session& app) {
+  ViewState& v = app.view;
+  while (v.level >= 2) {
+    app.history.at(v.level).sellink = 0;
+    --v.level;
+    popscr(app.kit.stack, app.kit.screen, app.platform.speaker, 0);
+  }
+  v.level = 0;
+  v.quitrq = v.backrq = v.followrq = false;
+  v.keep_question = true;
+}
+
+}  // namespace zem
