@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/history_file.h"
 #include "platform/real_platform.h"
 #include "config/loadcfg.h"
 #include "app/app.h"
@@ -91,6 +92,7 @@ int run(int argc, char** argv) {
   app.config_dir = zem::user_config_dir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   // Said before the screen is taken, so they stand on the terminal afterwards.
   app.warn = [](const std::string& what) { std::cerr << "zem: warning: " << zem::printable(what) << "\n"; };
+  app.history_file = zem::history_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
   const int status = zem::startup(app, tail);
   // Below the fatal window: which file was missing or wrong.
   if (status != 0 && !app.fatal_detail.empty()) std::cerr << "zem: " << zem::printable(app.fatal_detail) << "\n";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "query/query_state.h"
 #include "viewer/session.h"
@@ -30,6 +31,12 @@ struct App : Session {
   // Where ZEM.CFG is looked for after the current directory (empty: nowhere
   // else); main() takes it from the environment (user_config_dir).
   std::filesystem::path config_dir;
+  // With today's keys (KEYS=1): the file that keeps the questions asked
+  // (empty: none is kept; main() takes it from the environment with
+  // history_path), and those questions, the oldest first, once read.
+  std::filesystem::path history_file;
+  std::vector<std::string> asked;
+  bool asked_read = false;
 };
 
 }  // namespace zem

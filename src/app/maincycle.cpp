@@ -2,6 +2,7 @@
 // the viewer shows: a hit is handed to opentopic, which runs the viewer
 // until the user leaves the topic.
 #include "app/maincycle.h"
+#include "app/today_prompt.h"
 
 #include <string>
 
@@ -57,6 +58,7 @@ void query_screen(App& app) {
 
 // The prompt; false when the user left (Esc or an empty question).
 bool prompt(App& app) {
+  if (app.config.settings.modern_keys()) return today_prompt(app);
   QueryState& q = app.query;
   q.askline = q.ask_again ? q.lastask : std::string();
   q.ask_again = false;

@@ -1,0 +1,73 @@
+// The prompt with today's keys; see today_prompt.h. The history file is
+// read at the first prompt and written after each question; when it cannot
+// be, the questions of this run are still there for Up and Ctrl+R.
+#include "app/today_prompt.h"
+
+#include <array>
+#include <utility>
+
+#include "config/help_window.h"
+#include "platform/history_file.h"
+#include "platform/scan_codes.h"
+#include "screen/prompt_editor.h"
+
+namespace zem {
+
+namespace {
+
+constexpr int kInputRow = 24;
+constexpr int kInputCol = 2;
+constexpr int kInputWidth = 78;
+constexpr int kInputFill = 95;  // "_"
+constexpr int kSearchRow = 25;  // the input box's lower border
+constexpr int kSearchCol = 3;
+
+// The keys the prompt acts on; the editor ends with them.
+constexpr std::array<int, 5> kPromptKeys = {scan::kF1, scan::kAltH, scan::kF2, scan::kAltI, scan::kCtrlF6};
+
+void remember(App& app, const std::string& question) {
+  const HistoryFile file(app.history_file);
+  if (auto now = file.add(question)) {
+    app.asked = std::move(*now);
+    return;
+  }
+  if (app.asked.empty() || app.asked.back() != question) app.asked.push_back(question);
+  if (app.asked.size() > HistoryFile::kMaxLines) app.asked.erase(app.asked.begin());
+}
+
+}  // namespace
+
+bool today_prompt(App& app) {
+  if (!app.asked_read) {
+    app.asked = HistoryFile(app.history_file).load();
+    app.asked_read = true;
+  }
+  QueryState& q = app.query;
+  q.askline = std::exchange(app.view.keep_question, false) ? q.lastask : std::string();
+  q.wordn = 0;
+  const Settings& s = app.config.settings;
+  const PromptField field{.row = kInputRow, .col = kInputCol, .width = kInputWidth, .fg = s.F_TDESK,
+                          .bg = s.B_TDESK, .fill = kInputFill, .ending_keys = kPromptKeys,
+                          .history = &app.asked, .search_row = kSearchRow, .search_col = kSearchCol,
+                          .search_attr = app.config.colors.A_HINT};
+  for (;;) {
+    EditResult edit = prompt_edit(app.platform, app.kit, field, q.askline, q.editcode);
+    q.askline = std::move(edit.text);
+    q.editcode = edit.code;
+    if (q.editcode == scan::kAltI || q.editcode == scan::kF2) {
+      q.askline = q.lastask;
+    } else if (q.editcode == scan::kAltH || q.editcode == scan::kF1) {
+      helpwin(app.platform, app.kit, app.config);
+    } else if (q.editcode == kEditEsc || !q.askline.empty()) {
+      break;
+    }  // an empty line is no question, and no way out either
+  }
+  q.lastask = q.askline;
+  app.kit.screen.set_cursor(1, 1);
+  app.kit.screen.cursor_visible = false;
+  if (q.editcode == kEditEsc) return false;
+  remember(app, q.askline);
+  return true;
+}
+
+}  // namespace zem
