@@ -209,6 +209,16 @@ class PtyScreen {
     return out;
   }
 
+  // n cells of a row from column col (1-based), UTF-8.
+  std::string text_at(int row, int col, int n) const {
+    std::string out;
+    for (int c = col; c < col + n && c <= cols_; ++c) {
+      const char32_t ch = cell(row, c).ch;
+      append(out, ch == 0 ? U' ' : ch);
+    }
+    return out;
+  }
+
   std::string screen_text() const {
     std::string out;
     for (int r = 1; r <= rows_; ++r) out += row_text(r) + "\n";

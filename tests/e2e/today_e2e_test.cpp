@@ -1,0 +1,154 @@
+// zem on terminals of today: the mouse (clicks and the wheel, sent by the
+// terminal as it reports them), a terminal larger than the screen (centred)
+// and one too small for it (one line says so until it is resized).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "query/db_writer.h"
+#include "zem_run.h"
+
+namespace zem::e2e {
+namespace {
+
+std::string config_text(const std::string& settings) {
+  return zem_cfg({{1, "Question"}, {5, "Topic"}, {10, "Level"}}, "SOUND=N\r\n" + settings);
+}
+
+// FONTS: a link line, then LINE 2 .. LINE 30; PRINTING: one line.
+void write_base(const zem::testing::TempDir& dir) {
+  DatabaseContent c;
+  c.words = {"FONTS"};
+  c.phrases[1] = {{"FONTS", {1, 30}}, {"PRINTING", {31, 1}}};
+  c.lines = {"Fonts: see |printing| or |other|"};
+  for (int i = 2; i <= 30; ++i) c.lines.push_back("LINE " + std::to_string(i));
+  c.lines.push_back("Printing page");
+  for (auto& l : c.lines) l.resize(kLineRecLength, ' ');
+  ASSERT_EQ(write_database(dir / "HELP", c), "");
+}
+
+// At 120x40 the screen stands 7 rows down and 20 columns in.
+constexpr int kTop = 7, kLeft = 20;
+
+TEST(TodayE2E, MouseInAScreenCentredOnALargerTerminal) {
+  zem::testing::TempDir dir;
+  dir.write("ZEM.CFG", config_text("KEYS=1\r\n"));
+  write_base(dir);
+  SpawnOptions o = zem_in(dir, "help");
+  o.rows = 40;
+  o.cols = 120;
+  o.env.emplace_back("XDG_STATE_HOME", (dir / "state").string());
+  PtyScreen t(o);
+  const auto prompt = [&](Expected& e) {
+    e.contains(t.row_text(kTop + 23), "Question", "input window title");
+    e.equal(t.cell(kTop + 1, kLeft + 1).ch, U'\u2552', "main window's corner");
+    e.equal(t.cell(kTop + 25, kLeft + 80).ch, U'\u2518', "input window's corner");
+    e.equal(t.cell(kTop, kLeft + 1).bg, -1, "above the screen");
+    e.equal(t.cell(kTop + 1, kLeft).bg, -1, "left of the screen");
+    e.equal(t.cell(kTop + 26, kLeft + 80).bg, -1, "below the screen");
+    e.equal(t.cell(kTop + 25, kLeft + 81).bg, -1, "right of the screen");
+    e.equal(t.mouse_mode() != VTERM_PROP_MOUSE_NONE, true, "mouse reports on");
+  };
+  ASSERT_EQ(t.settle(prompt), "");
+
+  t.send("fonts\r");
+  const auto top_line = [&](const std::string& text) {
+    return [&t, text](Expected& e) {
+      e.contains(t.row_text(kTop + 1), "Topic FONTS", "title");
+      e.equal(t.text_at(kTop + 2, kLeft + 2, static_cast<int>(text.size())), text, "first page line");
+    };
+  };
+  ASSERT_EQ(t.settle(top_line("Fonts: see")), "");
+  t.wheel(kTop + 10, kLeft + 40, true);
+  ASSERT_EQ(t.settle(top_line("LINE 4 ")), "");
+  t.wheel(kTop + 10, kLeft + 40, true);
+  t.wheel(kTop + 10, kLeft + 40, false);
+  ASSERT_EQ(t.settle(top_line("LINE 4 ")), "");
+  t.wheel(kTop + 10, kLeft + 40, false);
+  ASSERT_EQ(t.settle(top_line("Fonts: see")), "");
+
+  // "printing" stands at columns 14..21 of row 2.
+  t.click(kTop + 2, kLeft + 16);
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(kTop + 1), "Topic PRINTING", "title");
+    e.contains(t.row_text(kTop + 2), "Printing page", "first line");
+    e.contains(t.row_text(kTop + 22), " Level 2 ", "level");
+  }), "");
+
+  // q: straight back to the prompt, the question kept.
+  t.send("q");
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(kTop + 23), "Question", "input window title");
+    e.equal(t.text_at(kTop + 24, kLeft + 2, 8), "fonts___", "the question kept");
+  }), "");
+  t.send("\x1b");
+  ASSERT_TRUE(t.wait_text("M8")) << t.screen_text();
+  t.send("x");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(t.mouse_mode(), VTERM_PROP_MOUSE_NONE);  // given back without mouse reports
+}
+
+TEST(TodayE2E, TooSmallATerminalSaysSoUntilResized) {
+  zem::testing::TempDir dir;
+  dir.write("ZEM.CFG", config_text(""));
+  write_base(dir);
+  PtyScreen t(zem_in(dir, "help"));
+  ASSERT_TRUE(t.wait_text("Question"));
+
+  t.resize(20, 60);
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.equal(t.row_text(11).find("zem needs a terminal of at least 80x25 (this one is 60x20)"),
+            std::string::size_type{1}, "notice");
+    e.lacks(t.screen_text(), "Question", "screen");
+  }), "");
+  // Typed meanwhile, the question waits for the screen.
+  t.send("fonts\r");
+  t.resize(25, 80);
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(1), "Topic FONTS", "title");
+    e.contains(t.row_text(2), "Fonts: see", "first line");
+    e.contains(t.row_text(22), " Level 1 ", "level");
+  }), "");
+  // Larger while a topic is shown: the whole topic, centred.
+  t.resize(40, 120);
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(kTop + 1), "Topic FONTS", "title");
+    e.equal(t.text_at(kTop + 2, kLeft + 2, 10), "Fonts: see", "first line");
+    e.equal(t.cell(kTop + 1, kLeft + 1).ch, U'\u2552', "topic window's corner");
+    e.lacks(t.row_text(1), "Topic", "top row");
+  }), "");
+  t.send("\x1b");
+  ASSERT_TRUE(t.wait_text("Question"));
+  leave(t);
+}
+
+// Mouse reports only when the settings ask for them: MOUSE, else KEYS.
+TEST(TodayE2E, MouseOnlyWhenTheSettingsSaySo) {
+  const struct {
+    const char* settings;
+    bool mouse;
+  } cases[] = {
+      {"", false},
+      {"MOUSE=1\r\n", true},
+      {"KEYS=1\r\n", true},
+      {"KEYS=1\r\nMOUSE=0\r\n", false},
+  };
+  for (const auto& c : cases) {
+    zem::testing::TempDir dir;
+    dir.write("ZEM.CFG", config_text(c.settings));
+    write_base(dir);
+    PtyScreen t(zem_in(dir, "help"));
+    ASSERT_TRUE(t.wait_text("Question")) << c.settings;
+    // The help window needs the program to have read a key after its
+    // first screen, and the mouse is set before that screen is done.
+    t.send("\x1bOP");
+    ASSERT_TRUE(t.wait_text("help")) << c.settings;
+    EXPECT_EQ(t.mouse_mode() != VTERM_PROP_MOUSE_NONE, c.mouse) << c.settings;
+    t.send("x");
+    ASSERT_TRUE(t.wait_for([&] { return t.screen_text().find("help") == std::string::npos; })) << c.settings;
+    leave(t);
+  }
+}
+
+}  // namespace
+}  // namespace zem::e2e
