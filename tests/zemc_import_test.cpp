@@ -451,7 +451,7 @@ TEST(ZemcImportCoreutils, TopicsPhrasesLinksAndQuestions) {
       {"xyzzy", "Manual pages of this machine: 8 pages"},  // nothing fits: the index
   };
   for (const auto& q : questions) {
-    const auto a = run_in(dir, kZem + " --ask " + quoted(q.question));
+    const auto a = run_in(dir, kZem + " --ask --plain " + quoted(q.question));
     EXPECT_EQ(a.status, 0) << q.question << "\n" << a.err;
     EXPECT_EQ(a.out.substr(0, std::string(q.first_line).size()), q.first_line) << q.question << " gave:\n" << a.out;
   }
