@@ -122,6 +122,34 @@ TEST_F(PickList, EscGoesBackToThePromptWithTheQuestion) {
   EXPECT_EQ(rig.display.waits.back().text(24, 2, 17), std::string(16, '_'));
 }
 
+// With the mouse on, the wheel moves the choice and a click on a line takes
+// it; a click on the frame or beside the list does nothing.
+TEST_F(PickList, TheMouseChoosesToo) {
+  rig.keys().type("restart service\r");
+  rig.keys().wheel(true, 20, 35);
+  rig.keys().click(19, 35);
+  rig.keys().click(21, 60);
+  rig.keys().click(20, 34);
+  rig.keys().key("\x1b");  // leaves the topic
+  EXPECT_FALSE(askturn(rig.app));
+  const auto lists = list_screens();
+  ASSERT_GE(lists.size(), 2u);
+  EXPECT_EQ(lists[1]->attr_at(21, 35), qattr::KEYH);  // after the wheel
+  EXPECT_EQ(lists.back()->attr_at(21, 35), qattr::KEYH);
+  const TextScreen* t = topic_screen();
+  ASSERT_NE(t, nullptr);
+  EXPECT_NE(t->text(1).find("Topic: RESTART"), std::string::npos);
+}
+
+TEST_F(PickList, EscWithTodaysKeysAlsoKeepsTheQuestion) {
+  rig.app.config.settings.KEYS = 1;
+  rig.keys().type("Restart service?\r\x1b");
+  EXPECT_FALSE(askturn(rig.app));
+  rig.keys().key("\x1b");
+  EXPECT_TRUE(askturn(rig.app));
+  EXPECT_EQ(rig.display.waits.back().text(24, 2, 17), "Restart service?");
+}
+
 TEST_F(PickList, ClearAnswersOpenAtOnceWithTheWordsAsUnderstood) {
   rig.keys().type("cpoy files\r\x1b");
   EXPECT_FALSE(askturn(rig.app));

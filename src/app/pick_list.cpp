@@ -72,9 +72,19 @@ std::optional<std::size_t> pick_list(Platform& platform, ScreenKit& kit, const C
   std::optional<std::size_t> choice;
   for (;;) {
     draw(at, c.A_KEYH);
-    const std::string key = getkey(platform, kit.screen);
+    const Input in = getinput(platform, kit.screen);
+    const std::string& key = in.key;
     std::size_t next = at;
-    if (key.size() == 1 && key[0] == kEnter) {
+    if (in.mouse) {
+      const MouseEvent& m = *in.mouse;
+      const int row = m.row - g.top - 1;  // the item's number, from 0
+      if (m.press_of(0) && m.col > g.left && m.col < g.right && row >= 0 && row < static_cast<int>(n)) {
+        choice = static_cast<std::size_t>(row);
+        break;
+      }
+      if (m.kind == MouseEvent::Kind::kWheelUp && at > 0) next = at - 1;
+      if (m.kind == MouseEvent::Kind::kWheelDown && at + 1 < n) next = at + 1;
+    } else if (key.size() == 1 && key[0] == kEnter) {
       choice = at;
       break;
     }

@@ -1,8 +1,9 @@
 // The pick list: when the ranked search finds no clear answer, the best
 // topics are offered by their phrases in a framed window above the input
 // line. Up and Down move the choice, Home and End go to the first and the
-// last, Enter takes it, Esc gives up; other keys are ignored. The screen
-// underneath comes back exactly.
+// last, Enter takes it, Esc gives up; other keys are ignored. With the
+// mouse on, a click takes the line clicked and the wheel moves the choice.
+// The screen underneath comes back exactly.
 #pragma once
 
 #include <optional>

@@ -43,7 +43,10 @@ bool today_prompt(App& app) {
     app.asked_read = true;
   }
   QueryState& q = app.query;
-  q.askline = std::exchange(app.view.keep_question, false) ? q.lastask : std::string();
+  // After q in a topic, or turning back from the pick list, the question
+  // asked last stands ready for editing.
+  const bool again = std::exchange(app.view.keep_question, false) | std::exchange(q.ask_again, false);
+  q.askline = again ? q.lastask : std::string();
   q.wordn = 0;
   const Settings& s = app.config.settings;
   const PromptField field{.row = kInputRow, .col = kInputCol, .width = kInputWidth, .fg = s.F_TDESK,
