@@ -2,11 +2,11 @@
 // the viewer shows: a hit is handed to opentopic, which runs the viewer
 // until the user leaves the topic.
 #include "app/maincycle.h"
-#include "app/today_prompt.h"
 
 #include <string>
 
 #include "app/pick_list.h"
+#include "app/today_prompt.h"
 #include "app/ranked_question.h"
 #include "config/help_window.h"
 #include "query/phrase_search.h"

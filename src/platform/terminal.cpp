@@ -338,8 +338,11 @@ void Terminal::draw_notice() {
 }
 
 // While the notice stands, keys stay queued: what was typed for the screen
-// the user cannot see waits until it is back.
-bool Terminal::holding_keys() const { return active_ && screen_ && !child_ && !placement().fits; }
+// the user cannot see waits until it is back. Only a terminal that reports
+// its resizes can be waited on so.
+bool Terminal::holding_keys() const {
+  return setup_.wake_fd >= 0 && active_ && screen_ && !child_ && !placement().fits;
+}
 
 void Terminal::serve_wake() {
   if (setup_.wake_fd < 0) return;
