@@ -357,13 +357,18 @@ void Terminal::serve_wake() {
     }
   }
   if (!active_ || child_ || !screen_) return;
-  if (resized) {
-    winsize ws{};
-    if (::ioctl(setup_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-      resize_term(ws.ws_row, ws.ws_col);
-  }
+  if (resized) fit_size();
   if (continued) reset_prog_mode();
   if (resized || continued) repaint();
+}
+
+// ncurses told the terminal's size as it stands now. A resize while a child
+// had the terminal was signalled to the child's process group, not to us.
+void Terminal::fit_size() {
+  winsize ws{};
+  if (::ioctl(setup_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+      (ws.ws_row != LINES || ws.ws_col != COLS))
+    resize_term(ws.ws_row, ws.ws_col);
 }
 
 void Terminal::show_on_normal_screen(const TextScreen& s, int last_row) {
@@ -523,6 +528,7 @@ void Terminal::take_back(const TextScreen& screen) {
   }
   child_ = false;
   reset_prog_mode();
+  fit_size();
   // Whatever the child left: back on the alternate screen, cursor keys,
   // scrolling region, mouse and paste reporting as the program expects.
   std::string out = cap("smcup") + cap("rmkx") + cap("sgr0");

@@ -86,6 +86,7 @@ class Terminal : public Display, public Keyboard {
   void set_restore();
   void send_mouse_mode();
   void serve_wake();
+  void fit_size();
   bool read_bytes();
   Input in_model(Input in) const;
   void wait_for(int timeout_ms, bool keys);

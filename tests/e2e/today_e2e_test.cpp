@@ -122,6 +122,39 @@ TEST(TodayE2E, TooSmallATerminalSaysSoUntilResized) {
   leave(t);
 }
 
+// A resize while a program link has the terminal: the topic comes back
+// whole, centred for the new size.
+TEST(TodayE2E, ResizedWhileAProgramRuns) {
+  zem::testing::TempDir dir;
+  dir.write("ZEM.CFG", config_text(""));
+  DatabaseContent c;
+  c.words = {"FONTS"};
+  c.phrases[1] = {{"FONTS", {1, 2}}};
+  c.lines = {"Fonts: run |wait.bat|", "Second line"};
+  for (auto& l : c.lines) l.resize(kLineRecLength, ' ');
+  ASSERT_EQ(write_database(dir / "HELP", c), "");
+  dir.write("wait.bat",
+            "echo PROGRAM RUNNING\n"
+            "n=0; while [ ! -e go ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done\n");
+  PtyScreen t(zem_in(dir, "help"));
+  ASSERT_TRUE(t.wait_text("Question"));
+  t.send("fonts\r");
+  ASSERT_TRUE(t.wait_text("Topic FONTS"));
+  t.send("\r");
+  ASSERT_TRUE(t.wait_text("PROGRAM RUNNING")) << t.screen_text();
+  t.resize(40, 120);
+  dir.write("go", "");
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(kTop + 1), "Topic FONTS", "title");
+    e.equal(t.text_at(kTop + 3, kLeft + 2, 11), "Second line", "second line");
+    e.equal(t.cell(kTop + 1, kLeft + 1).ch, U'\u2552', "topic window's corner");
+    e.lacks(t.screen_text(), "PROGRAM RUNNING", "screen");
+  }), "");
+  t.send("\x1b");
+  ASSERT_TRUE(t.wait_text("Question"));
+  leave(t);
+}
+
 // Mouse reports only when the settings ask for them: MOUSE, else KEYS.
 TEST(TodayE2E, MouseOnlyWhenTheSettingsSaySo) {
   const struct {
