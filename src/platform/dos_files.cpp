@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <system_error>
 
 namespace zem {
@@ -216,28 +217,27 @@ std::unique_ptr<RecordFile> DosFiles::open_records(std::string_view dos_name,
 
 std::string DosFiles::write_atomic(std::string_view dos_name, std::string_view bytes) const {
   const fs::path dest = target(dos_name);
-  // A fresh name of our own beside the file (mkstemp opens with O_EXCL), so
-  // nothing planted under a predictable name is followed or overwritten.
-  std::string tmp = dest.string() + ".XXXXXX";
-  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  // A fresh name of our own beside the file, created exclusively and never
+  // through a link: nothing planted under any name is followed or
+  // overwritten. The file gets the mode a new file would have (the umask
+  // applies), or the old file's.
+  std::random_device random;
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = dest.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random());
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return std::strerror(errno);
   auto fail = [&](int err) {
     ::close(fd);
     ::unlink(tmp.c_str());
     return std::string(std::strerror(err));
   };
-  // mkstemp makes the file private; the result gets the mode an ordinary
-  // new file would have (or keeps the old file's).
   struct stat old {};
-  mode_t mode = 0;
-  if (::stat(dest.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode = ::umask(0);
-    ::umask(mode);
-    mode = 0666 & ~mode;
-  }
-  if (::fchmod(fd, mode) != 0) return fail(errno);
+  if (::stat(dest.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
+    return fail(errno);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
