@@ -6,7 +6,7 @@ PACKAGES = cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-de
            libvterm-dev cups libcups2-dev libasound2-dev libstemmer-dev tmux \
            zlib1g-dev man-db groff-base
 
-.PHONY: all deps configure build run check bench man-base fuzz fuzz-deps fuzz-build sanitize clean
+.PHONY: all deps configure build run check bench man-base fuzz fuzz-long fuzz-corpus fuzz-deps fuzz-build sanitize clean
 
 all: build
 
@@ -50,13 +50,17 @@ man-base: build
 	@echo "Open it with: cd $(BUILD)/man && ../zem"
 
 # Fuzz targets: a separate clang build (libFuzzer with address and undefined
-# behaviour sanitizers); each target runs FUZZ_SECONDS on a corpus kept in
-# $(FUZZ_BUILD)/corpus, starting from fuzz/seeds. A crash leaves its input
-# in $(FUZZ_BUILD) and fails the run.
+# behaviour sanitizers). `make fuzz` runs each target FUZZ_SECONDS, `make
+# fuzz-long` until FUZZ_RUNS executions, on a working corpus kept in
+# $(FUZZ_BUILD)/corpus that starts from fuzz/corpus (which the test suite
+# replays in full). A crash leaves its input in $(FUZZ_BUILD) and fails the
+# run. `make fuzz-corpus` adds to fuzz/corpus the working inputs that reach
+# code it does not (libFuzzer's merge).
 FUZZ_BUILD   ?= $(BUILD)-fuzz
 FUZZ_SECONDS ?= 20
+FUZZ_RUNS    ?= 10000000
 FUZZ_CXX     ?= clang++-14
-FUZZ_TARGETS = config database screen_image keys editor page zemc
+FUZZ_TARGETS = config database screen_image keys editor page zemc check_dump question program_link session
 
 fuzz-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) clang libclang-rt-14-dev"
@@ -67,15 +71,29 @@ fuzz-build: fuzz-deps
 	  -DCMAKE_BUILD_TYPE=Fuzz -DZEM_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 
-fuzz: fuzz-build
+# $(call fuzz_each,LIMIT): every target with that libFuzzer limit.
+define fuzz_each
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
-	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  echo "fuzz_$$t: $(1)"; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t $(1) -timeout=10 -rss_limit_mb=2048 \
 	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crash-$$t- \
-	    $(FUZZ_BUILD)/corpus/$$t fuzz/seeds/$$t > $(FUZZ_BUILD)/fuzz_$$t.log 2>&1 || \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t > $(FUZZ_BUILD)/fuzz_$$t.log 2>&1 || \
 	    { tail -40 $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; }; \
 	  grep -E 'stat::number_of_executed_units' $(FUZZ_BUILD)/fuzz_$$t.log; \
+	done
+endef
+
+fuzz: fuzz-build
+	$(call fuzz_each,-max_total_time=$(FUZZ_SECONDS))
+
+fuzz-long: fuzz-build
+	$(call fuzz_each,-runs=$(FUZZ_RUNS))
+
+fuzz-corpus: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p fuzz/corpus/$$t $(FUZZ_BUILD)/corpus/$$t; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -merge=1 fuzz/corpus/$$t $(FUZZ_BUILD)/corpus/$$t 2>&1 | tail -1; \
 	done
 
 # The whole test suite built with address and undefined behaviour sanitizers.

@@ -1,6 +1,7 @@
 // A topic base of arbitrary 78-byte lines shown as a topic: its links
-// scanned, drawn, selected and the page moved. The first bytes give the
-// topic's first line and line count.
+// scanned, drawn, selected and the page moved. The first six bytes give
+// the topic's first line (32 bits: far past the end, or negative) and its
+// line count (16 bits).
 #include <memory>
 #include <vector>
 
@@ -10,14 +11,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zem;
-  if (size < 4) return 0;
+  constexpr std::size_t kHead = 6;
+  if (size < kHead) return 0;
   TopicRef topic;
-  topic.first_line = static_cast<std::int16_t>(data[0] | (data[1] << 8));
-  topic.line_count = static_cast<std::int16_t>(data[2] | (data[3] << 8));
+  topic.first_line = static_cast<std::int32_t>(data[0] | (data[1] << 8) | (data[2] << 16) |
+                                               (static_cast<std::uint32_t>(data[3]) << 24));
+  topic.line_count = static_cast<std::int16_t>(data[4] | (data[5] << 8));
   fuzz::Rig rig;
   App& app = rig.app;
   app.db.files[kTopicBase] =
-      std::make_unique<RecordFile>(std::vector<std::uint8_t>(data + 4, data + size), kLineRecLength);
+      std::make_unique<RecordFile>(std::vector<std::uint8_t>(data + kHead, data + size), kLineRecLength);
   ScriptedKeyboard& k = rig.machine.keyboard;
   for (int scan : {77, 77, 77, 75, 80, 81, 79, 77, 72, 73, 71, 75}) k.ext(scan);
   k.key("\r");
