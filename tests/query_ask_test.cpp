@@ -161,5 +161,60 @@ TEST_F(Ask, TheProgramAnswersWithoutATerminal) {
   }
 }
 
+TEST_F(Ask, RankedSearchFollowsTheSetting) {
+  const std::string printing = "Printing\na |file| \u2502 box\ntab end\n";
+  const struct {
+    const char* question;
+    int status0;  // SEARCH=0
+    std::string out0;
+    int status1;  // SEARCH=1
+    std::string out1;
+  } cases[] = {
+      {"print a file", 0, printing, 0, printing},
+      {"printing files", 1, "", 0, printing},  // word forms
+      {"prnit the file", 1, "", 0, printing},  // a slip
+      {"unknown", 1, "", 1, ""},
+  };
+  for (const int search : {0, 1}) {
+    write("DB=HELP\r\nSEARCH=" + std::to_string(search) + "\r\n");
+    for (const auto& c : cases) {
+      const Asked a = ask(c.question);
+      EXPECT_EQ(a.status, search ? c.status1 : c.status0) << c.question << " SEARCH=" << search;
+      EXPECT_EQ(a.out, search ? c.out1 : c.out0) << c.question << " SEARCH=" << search;
+    }
+  }
+}
+
+TEST_F(Ask, RankingListedBestFirst) {
+  content.words.push_back("SERVICE");
+  content.phrases[1].push_back(phrase("SERVICE", 6, 1));
+  write("DB=HELP\r\nSEARCH=1\r\n");
+  // Four phrases; PRINT, FILE, HELP and SERVICE are each in one: ln(1 + 4/1).
+  Asked a = ask("help with the service", "", AskOutput::kRanking);
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.out, "1.61 HELP\n1.61 SERVICE\n");
+  a = ask("print file", "", AskOutput::kRanking);
+  EXPECT_EQ(a.out, "4.83 PRINT FILE\n");  // two words, half again for the second
+  a = ask("zebra", "", AskOutput::kRanking);
+  EXPECT_EQ(a.status, 1);
+  EXPECT_EQ(a.out, "");
+  EXPECT_EQ(a.err, "Nothing found \u263A\n");
+
+  write("DB=HELP\r\n");
+  a = ask("help", "", AskOutput::kRanking);
+  EXPECT_EQ(a.status, 2);
+  EXPECT_NE(a.err.find("SEARCH=1"), std::string::npos) << a.err;
+}
+
+TEST_F(Ask, TheProgramListsTheRanking) {
+  write("DB=HELP\r\nSEARCH=1\r\n");
+  Asked a = run_zem(dir, "--ask --list 'printing files'");
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.out, "3.74 PRINT FILE\n");  // three phrases; both words by their forms: 0.9 ln 4 each, and half again
+  a = run_zem(dir, "--ask --list");
+  EXPECT_EQ(a.status, 2);
+  EXPECT_NE(a.err.find("--ask [--list] QUESTION [NAME]"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zem

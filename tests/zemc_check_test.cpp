@@ -75,6 +75,12 @@ TEST(ZemcCheck, EachFaultIsFound) {
        "DB.RL: record 1: \"BEE\" is replaced by \"BUZZ\", which is not in"},
       {"replacement in lower case", [](Fixture& f) { f.content.synonyms = {{"BEE", "b"}}; },
        "DB.RL: record 1: \"BEE\" is replaced by \"b\", which is not in"},
+      {"two forms of one word",
+       [](Fixture& f) {
+         f.content.words = {"A", "B", "PRINTER", "PRINTERS"};
+         f.content.phrases[2] = {{"A B", {1, 2}}, {"A PRINTER", {1, 1}}};
+       },
+       "DB.WL: the phrase word \"PRINTER\" and \"PRINTERS\" are forms of one word"},
       {"link to nowhere", [](Fixture& f) { f.content.lines[1] = "go |nowhere|"; },
        "DB.ADB: line 2 column 5: the link \"NOWHERE\" is in no phrase index"},
       {"link with a trailing space", [](Fixture& f) { f.content.lines[1] = "go |b |"; },

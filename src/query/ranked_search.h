@@ -26,7 +26,14 @@
 
 namespace zem {
 
-// The numbers the ranking is tuned with (on the demo's question set).
+// The numbers the ranking is tuned with, on the demo's question set
+// (tests/data/demo_questions.txt). Which topic comes first hardly depends
+// on the first four there: any length bonus from 0 to 1, share from 0.25
+// to 0.75 and stem factor from 0.7 to 1 gave the same answers. The margin
+// decides how often the user is asked: 0 never asks (three wrong answers
+// whose list would have held the right topic), 0.25 asks for 4 questions
+// in 113 (three of them with the first answer wrong and the right one in
+// the list), 0.5 for 10 (six of them only confirming the first answer).
 struct RankTuning {
   double stem_factor = 0.9;   // a word found by its stem
   double typo_factor = 0.7;   // a word found as a typing slip
