@@ -1,11 +1,13 @@
 // DOS-style names on the Unix file system: `\` between directories,
-// directories exactly, file names case-insensitively.
+// directories exactly, file names case-insensitively; record files read in
+// place, as they were when opened, whatever happens to the file afterwards.
 #include <gtest/gtest.h>
-
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/dos_files.h"
 #include "temp_dir.h"
@@ -100,6 +102,90 @@ TEST(DosFiles, ExistsOnlyForReadableRegularFilesAlongTheWholePath) {
       {"Sub\\Deep", false}, {"Sub\\None\\DATA.AX1", false}, {"Sub\\Deep\\DATA.AX1\\X", false},
   };
   for (const auto& c : cases) EXPECT_EQ(files.exists(c.name), c.want) << c.name;
+}
+
+// Four records of 4000 bytes (a page and more each), "0000...", "1111...".
+std::string four_records() {
+  std::string bytes;
+  for (char c : {'0', '1', '2', '3'}) bytes += std::string(4000, c);
+  return bytes;
+}
+
+TEST(RecordFile, KeepsTheFileAsOpened) {
+  namespace fs = std::filesystem;
+  const std::string blank(4000, ' '), zeros(4000, '\0');
+  const struct {
+    const char* what;
+    std::function<void(const TempDir&)> change;
+    std::string records[5];  // records 1..5 afterwards
+  } cases[] = {
+      {"untouched", [](const TempDir&) {},
+       {std::string(4000, '0'), std::string(4000, '1'), std::string(4000, '2'), std::string(4000, '3'), blank}},
+      {"replaced by a new file",
+       [](const TempDir& d) {
+         d.write("NEW.AX1", std::string(8000, 'N'));
+         fs::rename(d / "NEW.AX1", d / "HELP.AX1");
+       },
+       {std::string(4000, '0'), std::string(4000, '1'), std::string(4000, '2'), std::string(4000, '3'), blank}},
+      {"grown",
+       [](const TempDir& d) {
+         std::ofstream(d / "HELP.AX1", std::ios::binary | std::ios::app) << std::string(4000, '4');
+       },
+       {std::string(4000, '0'), std::string(4000, '1'), std::string(4000, '2'), std::string(4000, '3'), blank}},
+      // What lies past the new end reads as zeros; the rest as it is now.
+      {"cut short in place", [](const TempDir& d) { fs::resize_file(d / "HELP.AX1", 5000); },
+       {std::string(4000, '0'), std::string(1000, '1') + std::string(3000, '\0'), zeros, zeros, blank}},
+      {"emptied in place", [](const TempDir& d) { d.write("HELP.AX1", ""); }, {zeros, zeros, zeros, zeros, blank}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("HELP.AX1", four_records());
+    const DosFiles files(dir.path());
+    const auto file = files.open_records("help.ax1", 4000);
+    ASSERT_NE(file, nullptr);
+    c.change(dir);
+    EXPECT_EQ(file->size_bytes(), 16000u);
+    for (int r = 1; r <= 5; ++r) {
+      EXPECT_EQ(file->read(r), c.records[r - 1]) << "record " << r;
+      const std::uint8_t* p = file->record_ptr(r);
+      ASSERT_EQ(p != nullptr, r <= 4) << "record " << r;
+      if (p) {
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), 4000), c.records[r - 1]) << "record " << r;
+      }
+    }
+  }
+}
+
+TEST(RecordFile, EmptyAndPartialFiles) {
+  TempDir dir;
+  dir.write("EMPTY.AX1", "");
+  dir.write("PART.AX1", "ABCDEFG");
+  const DosFiles files(dir.path());
+  const auto empty = files.open_records("EMPTY.AX1", 4);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->size_bytes(), 0u);
+  EXPECT_EQ(empty->record_ptr(1), nullptr);
+  EXPECT_EQ(empty->read(1), "    ");
+  const auto part = files.open_records("PART.AX1", 4);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->read(0), "    ");
+  EXPECT_EQ(part->read(1), "ABCD");
+  EXPECT_EQ(part->read(2), "EFG ");
+  EXPECT_EQ(part->record_ptr(2), nullptr);
+  EXPECT_EQ(part->read(INT64_MAX), "    ");
+  EXPECT_EQ(files.open_records("NONE.AX1", 4), nullptr);
+}
+
+// Only faults inside a mapped file are taken care of: any other still ends
+// the program as it would have.
+TEST(RecordFileDeathTest, OtherFaultsStillEndTheProgram) {
+  TempDir dir;
+  dir.write("HELP.AX1", four_records());
+  const DosFiles files(dir.path());
+  const auto file = files.open_records("HELP.AX1", 4000);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EXIT(::raise(SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
 }
 
 }  // namespace

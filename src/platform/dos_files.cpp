@@ -15,21 +15,25 @@ namespace zem {
 namespace fs = std::filesystem;
 
 RecordFile::RecordFile(std::vector<std::uint8_t> bytes, std::size_t record_length)
-    : bytes_(std::move(bytes)), reclen_(record_length) {}
+    : bytes_(std::move(bytes)), data_(bytes_.data()), size_(bytes_.size()), reclen_(record_length) {}
+
+RecordFile::RecordFile(MappedFile file, std::size_t record_length)
+    : mapped_(std::move(file)), data_(mapped_.data()), size_(mapped_.size()), reclen_(record_length) {}
 
 const std::uint8_t* RecordFile::record_ptr(std::int64_t r) const {
-  if (r < 1) return nullptr;
-  const auto end = static_cast<std::uint64_t>(r) * reclen_;
-  if (end > bytes_.size()) return nullptr;
-  return bytes_.data() + (end - reclen_);
+  if (r < 1 || reclen_ == 0) return nullptr;
+  // Past any 64-bit offset: a record number that large is outside every file.
+  if (static_cast<std::uint64_t>(r) > size_ / reclen_) return nullptr;
+  return data_ + (static_cast<std::uint64_t>(r) - 1) * reclen_;
 }
 
 std::string RecordFile::read(std::int64_t r) const {
   std::string rec(reclen_, ' ');
-  if (r < 1) return rec;
-  const auto start = static_cast<std::uint64_t>(r - 1) * reclen_;
-  for (std::size_t i = 0; i < reclen_ && start + i < bytes_.size(); ++i)
-    rec[i] = static_cast<char>(bytes_[start + i]);
+  if (r < 1 || reclen_ == 0) return rec;
+  const auto index = static_cast<std::uint64_t>(r - 1);
+  if (index > size_ / reclen_) return rec;  // (and the offset cannot overflow)
+  const std::uint64_t at = index * reclen_;
+  if (at < size_) std::memcpy(rec.data(), data_ + at, static_cast<std::size_t>(std::min<std::uint64_t>(reclen_, size_ - at)));
   return rec;
 }
 
@@ -210,6 +214,14 @@ std::optional<std::vector<std::uint8_t>> DosFiles::read_all(std::string_view dos
 
 std::unique_ptr<RecordFile> DosFiles::open_records(std::string_view dos_name,
                                                    std::size_t record_length) const {
+  auto p = resolve(dos_name);
+  if (!p) return nullptr;
+  const int fd = open_regular(*p);
+  if (fd < 0) return nullptr;
+  auto mapped = MappedFile::map(fd);
+  ::close(fd);
+  if (mapped) return std::make_unique<RecordFile>(std::move(*mapped), record_length);
+  // Not mappable (or too many mappings): read it whole instead.
   auto bytes = read_all(dos_name);
   if (!bytes) return nullptr;
   return std::make_unique<RecordFile>(std::move(*bytes), record_length);

@@ -13,16 +13,22 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mapped_file.h"
+
 namespace zem {
 
-// A file of fixed-length records, read by record number (from 1). The
-// contents are read once when the file is opened: the files are read-only
-// for the whole run and small (at most 32,767 records).
+// A file of fixed-length records, read by record number (from 1), as it was
+// when it was opened: mapped in place (see mapped_file.h), or held in memory
+// (a file built by a test).
 class RecordFile {
  public:
   RecordFile(std::vector<std::uint8_t> bytes, std::size_t record_length);
+  RecordFile(MappedFile file, std::size_t record_length);
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
   std::size_t record_length() const { return reclen_; }
-  std::uint64_t size_bytes() const { return bytes_.size(); }
+  std::uint64_t size_bytes() const { return size_; }
   // Record r (from 1). A record wholly or partly outside the file reads as
   // blanks (spaces) where the file has no bytes.
   std::string read(std::int64_t r) const;
@@ -31,6 +37,9 @@ class RecordFile {
 
  private:
   std::vector<std::uint8_t> bytes_;
+  MappedFile mapped_;
+  const std::uint8_t* data_;
+  std::uint64_t size_;
   std::size_t reclen_;
 };
 
@@ -59,6 +68,7 @@ class DosFiles {
   // The bytes of read_file, or nothing when the file cannot be read.
   std::optional<std::vector<std::uint8_t>> read_all(std::string_view dos_name,
                                                     std::size_t max_bytes = SIZE_MAX) const;
+  // The record file of that name, mapped; nothing when it cannot be read.
   std::unique_ptr<RecordFile> open_records(std::string_view dos_name, std::size_t record_length) const;
   // Replace a file atomically (written beside it, then renamed over it).
   // Returns an empty text on success, else the reason.
