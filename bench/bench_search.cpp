@@ -111,7 +111,6 @@ struct Fixture {
         db.reccount[static_cast<std::size_t>(n)] =
             static_cast<std::int16_t>(db.files[static_cast<std::size_t>(n)]->size_bytes() / kKeyRecLength);
     }
-    index_keys(db);
   }
   ~Fixture() {
     std::error_code ec;
@@ -130,9 +129,13 @@ QueryState question(int n) {
   return q;
 }
 
+// The summaries of all four indexes, as a question of four or more words builds them.
 void BM_IndexBuild(benchmark::State& state) {
   const Database& db = fixture().db;
-  for (auto _ : state) benchmark::DoNotOptimize(PhraseIndex(db));
+  for (auto _ : state) {
+    const PhraseIndex index(db);
+    for (int n = 1; n <= 4; ++n) benchmark::DoNotOptimize(&index.file(n));
+  }
 }
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
 

@@ -120,11 +120,11 @@ TEST(Keyfind, PartialLastRecordReadsAsBlankFilled) {
   const KeyRec first = make_keyrec("AA");
   std::vector<std::uint8_t> bytes(first.bytes.begin(), first.bytes.end());
   for (char c : std::string("AB") + std::string(21, ' ')) bytes.push_back(static_cast<std::uint8_t>(c));
-  db.files[kWordList] = std::make_unique<RecordFile>(std::move(bytes), kKeyRecLength);
-  db.reccount[kWordList] = 2;
+  db.files[kAx1] = std::make_unique<RecordFile>(std::move(bytes), kKeyRecLength);
+  db.reccount[kAx1] = 2;
   index_keys(db);
   for (bool logged : {false, true}) {
-    SearchState s = ask(kWordList, {"ZZ", "AB"});
+    SearchState s = ask(kAx1, {"ZZ", "AB"});
     ProbeLog log;
     EXPECT_TRUE(keyfind(s, db, logged ? &log : nullptr));
     EXPECT_EQ(s.keytext, "AB");

@@ -1,6 +1,6 @@
 // The data-file set; see openbase.h. Everything is tested before anything
 // is opened, in the order the messages depend on; the open files are then
-// read into memory once.
+// mapped, and read only where a search or a page needs them.
 #include "app/openbase.h"
 
 #include "query/default_phrase.h"
@@ -56,24 +56,21 @@ std::optional<StartupFailure> openbase(App& app) {
     app.warn(mk + " cannot be read (" + phrase.why + "): there is no default phrase");
 
   // Record counts are 16-bit: a larger file is not a database of this kind.
-  // Reading stops one record past the limit, so a huge file is never read whole.
-  constexpr std::size_t kReadLimit = (kMaxRecords + 1) * kKeyRecLength;
   for (int n = kAx1; n <= kSynonyms; ++n) {
     const std::string name = file_name(base, n);
-    auto bytes = files.read_all(name, kReadLimit);
-    if (!bytes) return missing(app, 3, name, "cannot be read");
+    auto file = files.open_records(name, kKeyRecLength);
+    if (!file) return missing(app, 3, name, "cannot be read");
     const std::int64_t count =
-        round_half_even(static_cast<double>(bytes->size()) / static_cast<double>(kKeyRecLength));
+        round_half_even(static_cast<double>(file->size_bytes()) / static_cast<double>(kKeyRecLength));
     if (count > kMaxRecords)
       return missing(app, 3, name, "holds more than " + std::to_string(kMaxRecords) + " records");
     db.reccount[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(count);
-    db.files[static_cast<std::size_t>(n)] = std::make_unique<RecordFile>(std::move(*bytes), kKeyRecLength);
+    db.files[static_cast<std::size_t>(n)] = std::move(file);
   }
   db.phrasen = db.reccount[kAx1] + db.reccount[kAx2] + db.reccount[kAx3] + db.reccount[kAx4];
 
   db.files[kTopicBase] = files.open_records(topics, kLineRecLength);
   if (!db.files[kTopicBase]) return missing(app, 4, topics, "cannot be read");
-  index_keys(db);
   return std::nullopt;
 }
 

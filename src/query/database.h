@@ -35,6 +35,21 @@ struct TopicRef {
   std::int16_t line_count = 0;
 };
 
+// Length of the first `width` bytes at p without trailing spaces, eight at
+// a time (keys are mostly spaces at their end).
+inline std::size_t trimmed_length(const std::uint8_t* p, std::size_t width) {
+  constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+  std::size_t n = width;
+  while (n >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + n - 8, 8);
+    if (w != kSpaces) break;
+    n -= 8;
+  }
+  while (n > 0 && p[n - 1] == ' ') --n;
+  return n;
+}
+
 // A 46-byte key record: 40 bytes of key text filled with spaces, then the
 // topic's first line (32-bit) and line count (16-bit), little-endian.
 struct KeyRec {

@@ -62,34 +62,31 @@ std::uint64_t KeyIndex::hash(std::string_view key) {
   return mum(h, 0xE7037ED1A0B428DBull ^ n);
 }
 
-KeyIndex::KeyIndex(const RecordFile& file, int count) : source_(&file), count_(count) {
+MarkTable::MarkTable(std::size_t entries) {
   std::size_t size = 16;
-  while (size < 2 * static_cast<std::size_t>(count > 0 ? count : 0)) size *= 2;
+  while (size < 2 * entries) size *= 2;
   slots_.assign(size, 0);
   mask_ = size - 1;
-  bits_.assign(size / 8, 0);
-  bits_mask_ = size / 8 - 1;
+}
+
+KeyIndex::KeyIndex(const RecordFile& file, int count)
+    : source_(&file), count_(count), marks_(static_cast<std::size_t>(count > 0 ? count : 0)) {
+  bits_.assign(marks_.slots() / 8, 0);
+  bits_mask_ = bits_.size() - 1;
   for (int r = 1; r <= count; ++r) {
     const std::uint64_t h = hash(read_keyrec(file, r).key_text());
-    const std::uint16_t m = mark(h);
-    std::size_t at = home(h);
-    while (slots_[at] != 0 && slots_[at] != m) at = (at + 1) & mask_;
-    slots_[at] = m;
+    marks_.insert(h);
     bits_[(h >> 28) & bits_mask_] |= bit_pair(h);
   }
 }
 
 bool KeyIndex::may_hold(std::string_view key) const {
-  if (slots_.empty()) return true;
+  if (marks_.empty()) return true;
   if (key.size() > kKeyTextLength) return false;
   const std::uint64_t h = hash(key);
   const std::uint64_t pair = bit_pair(h);
   if ((bits_[(h >> 28) & bits_mask_] & pair) != pair) return false;
-  const std::uint16_t m = mark(h);
-  for (std::size_t at = home(h);; at = (at + 1) & mask_) {
-    if (slots_[at] == m) return true;
-    if (slots_[at] == 0) return false;
-  }
+  return marks_.may_hold(h);
 }
 
 }  // namespace zem

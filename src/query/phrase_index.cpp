@@ -1,6 +1,7 @@
 // The phrase index summary; see phrase_index.h.
 #include "query/phrase_index.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace zem {
@@ -11,57 +12,90 @@ void BitFilter::reserve(std::size_t n, std::size_t bits) {
 }
 
 void KeySummary::reserve(std::size_t keys, std::size_t prefixes) {
-  // About one wrong "maybe" in 250 for whole keys, in 60 for prefixes.
+  // About one wrong "maybe" in 250 for whole keys in the filter, in 60 for
+  // prefixes.
   keys_.reserve(keys, 32);
+  marks_ = MarkTable(keys);
   prefixes_.reserve(prefixes, 16);
 }
 
-void KeySummary::add(std::string_view key) {
-  // piece_value, taken byte by byte in one pass over the key.
-  std::uint64_t state = kSeqStart;
-  std::uint64_t h = kPieceStart;
-  std::uint64_t w = 0;
-  std::size_t length = 0;
-  for (const char c : key) {
-    if (c == ' ') {
-      state = seq_step(state, piece_close(h, w, length));
-      prefixes_.insert(state);
-      h = kPieceStart;
-      w = 0;
-      length = 0;
-      continue;
-    }
-    w |= std::uint64_t{static_cast<std::uint8_t>(c)} << (8 * (length % 8));
-    if (++length % 8 == 0) {
-      h = piece_chunk(h, w);
-      w = 0;
-    }
-  }
-  state = seq_step(state, piece_close(h, w, length));
-  keys_.insert(seq_end(state));
+namespace {
+
+std::uint64_t load64(const std::uint8_t* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
 }
 
-PhraseIndex::PhraseIndex(const Database& db) {
-  for (int n = 1; n <= 4; ++n) {
-    const RecordFile* f = db.file(n);
-    const int count = db.reccount[static_cast<std::size_t>(n)];
-    if (f == nullptr || count <= 0) continue;
-    KeySummary& summary = files_[static_cast<std::size_t>(n)];
-    // A key of n words has n - 1 proper prefixes (the shorter ones mostly
-    // shared with its neighbours).
-    summary.reserve(static_cast<std::size_t>(count), static_cast<std::size_t>(count) * static_cast<std::size_t>(n - 1));
-    std::string partial;
-    for (int r = 1; r <= count; ++r) {
-      const std::uint8_t* rec = f->record_ptr(r);
-      if (rec == nullptr) {  // a last record the file holds only in part
-        partial = f->read(r);
-        rec = reinterpret_cast<const std::uint8_t*>(partial.data());
-      }
-      std::size_t len = kKeyTextLength;
-      while (len > 0 && rec[len - 1] == ' ') --len;
-      summary.add(std::string_view(reinterpret_cast<const char*>(rec), len));
-    }
+// Bit i set where byte i of the first n (at most 64) is a space; p holds
+// n bytes rounded up to a multiple of 8. Eight bytes at a time: a space
+// becomes a zero byte, whose top bit the exact zero-byte test sets, and
+// the eight top bits are gathered into one byte.
+std::uint64_t space_bits(const std::uint8_t* p, std::size_t n) {
+  constexpr std::uint64_t kSpaces = 0x2020202020202020ULL, kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < n; i += 8) {
+    const std::uint64_t x = load64(p + i) ^ kSpaces;
+    const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+    bits |= (((zero >> 7) * 0x0102040810204080ULL) >> 56) << i;
   }
+  return n >= 64 ? bits : bits & ((std::uint64_t{1} << n) - 1);
+}
+
+// piece_value of the `length` bytes at p, which may be read up to 8 bytes
+// past them.
+std::uint64_t piece_at(const std::uint8_t* p, std::size_t length) {
+  std::uint64_t h = kPieceStart;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) h = piece_chunk(h, load64(p + i));
+  const std::size_t rest = length - i;
+  const std::uint64_t tail = rest == 0 ? 0 : load64(p + i) & (~std::uint64_t{0} >> (64 - 8 * rest));
+  return piece_close(h, tail, length);
+}
+
+}  // namespace
+
+void KeySummary::add(std::string_view key) {
+  // The key in a buffer with room for whole words past its end; pieces are
+  // found through a mask of its spaces.
+  std::array<std::uint8_t, kKeyTextLength + 16> buf{};
+  const std::size_t n = std::min(key.size(), kKeyTextLength);
+  std::memcpy(buf.data(), key.data(), n);
+  std::uint64_t spaces = space_bits(buf.data(), n);
+  std::uint64_t state = kSeqStart;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = spaces ? static_cast<std::size_t>(std::countr_zero(spaces)) : n;
+    state = seq_step(state, piece_at(buf.data() + start, end - start));
+    if (!spaces) break;
+    prefixes_.insert(state);
+    start = end + 1;
+    spaces &= spaces - 1;
+  }
+  keys_.insert(seq_end(state));
+  marks_.insert(seq_end(state));
+}
+
+const KeySummary& PhraseIndex::file(int n) const {
+  std::optional<KeySummary>& slot = files_.at(static_cast<std::size_t>(n));
+  if (slot) return *slot;
+  KeySummary& summary = slot.emplace();
+  const RecordFile* f = n >= kAx1 && n <= kAx4 ? db_.file(n) : nullptr;
+  const int count = db_.reccount[static_cast<std::size_t>(n)];
+  if (f == nullptr || count <= 0) return summary;
+  // A key of n words has n - 1 proper prefixes (the shorter ones mostly
+  // shared with its neighbours).
+  summary.reserve(static_cast<std::size_t>(count), static_cast<std::size_t>(count) * static_cast<std::size_t>(n - 1));
+  std::string partial;
+  for (int r = 1; r <= count; ++r) {
+    const std::uint8_t* rec = f->record_ptr(r);
+    if (rec == nullptr) {  // a last record the file holds only in part
+      partial = f->read(r);
+      rec = reinterpret_cast<const std::uint8_t*>(partial.data());
+    }
+    summary.add(std::string_view(reinterpret_cast<const char*>(rec), trimmed_length(rec, kKeyTextLength)));
+  }
+  return summary;
 }
 
 }  // namespace zem

@@ -15,10 +15,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "query/database.h"
+#include "query/key_index.h"
 
 namespace zem {
 
@@ -81,29 +83,42 @@ class BitFilter {
   std::size_t mask_ = 0;
 };
 
-// The summary of one phrase index.
+// The summary of one phrase index. Prefixes are many and only prune the
+// search, so a bit filter serves. Whole keys go into a bit filter too, which
+// settles most candidates with one read, and behind it into a table of
+// marks, which turns away nearly all that the filter lets through wrongly
+// (each of those would cost an exact search).
 class KeySummary {
  public:
   void reserve(std::size_t keys, std::size_t prefixes);
+  // A key text without its trailing spaces (at most 40 bytes).
   void add(std::string_view key);
   // Whether the pieces hashed into `state` may begin a key (proper prefix).
   bool may_begin(std::uint64_t state) const { return prefixes_.may_hold(state); }
   // Whether they may be a whole key.
-  bool may_be_key(std::uint64_t state) const { return keys_.may_hold(seq_end(state)); }
+  bool may_be_key(std::uint64_t state) const {
+    const std::uint64_t h = seq_end(state);
+    return keys_.may_hold(h) && marks_.may_hold(h);
+  }
 
  private:
   BitFilter prefixes_;
   BitFilter keys_;
+  MarkTable marks_;
 };
 
+// The summaries of files 1..4, each of records 1..reccount(n), built the
+// first time a search asks for it: a question of one or two words never
+// pays for the three- and four-word indexes. `db` must outlive the index.
 class PhraseIndex {
  public:
-  // Summarises records 1..reccount(n) of files 1..4.
-  explicit PhraseIndex(const Database& db);
-  const KeySummary& file(int n) const { return files_[static_cast<std::size_t>(n)]; }
+  explicit PhraseIndex(const Database& db) : db_(db) {}
+  const KeySummary& file(int n) const;
 
  private:
-  std::array<KeySummary, 5> files_;  // [1..4]
+  const Database& db_;
+  // A cache: building a summary changes nothing a caller can see.
+  mutable std::array<std::optional<KeySummary>, 5> files_;  // [1..4]
 };
 
 }  // namespace zem

@@ -16,20 +16,6 @@ std::int64_t midpoint(std::int64_t lo, std::int64_t hi) {
   return lo + round_half_even(static_cast<double>(hi - lo) / 2.0);
 }
 
-// Length of the first `width` bytes without trailing spaces, eight at a time.
-std::size_t trimmed_length(const std::uint8_t* p, std::size_t width) {
-  constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
-  std::size_t n = width;
-  while (n >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p + n - 8, 8);
-    if (w != kSpaces) break;
-    n -= 8;
-  }
-  while (n > 0 && p[n - 1] == ' ') --n;
-  return n;
-}
-
 // The key of each record read, viewed in place: the searches compare many
 // records and keep only the last one read in keybuf and keytext.
 class KeyReader {
@@ -98,7 +84,7 @@ KeyRec read_keyrec(const RecordFile& file, std::int64_t r) {
 }
 
 void index_keys(Database& db) {
-  for (int n = kAx1; n <= kSynonyms; ++n) {
+  for (int n = kAx1; n <= kAx4; ++n) {
     const RecordFile* file = db.file(n);
     db.keyindex[static_cast<std::size_t>(n)] =
         file ? KeyIndex(*file, db.reccount[static_cast<std::size_t>(n)]) : KeyIndex();

@@ -29,8 +29,11 @@ using ProbeLog = std::vector<std::int64_t>;
 // outside the file reads as spaces where the file has no bytes.
 KeyRec read_keyrec(const RecordFile& file, std::int64_t r);
 
-// Builds the key sets of files 1..6 over their record counts; openbase calls
-// it. A search whose file has no matching key set runs every probe.
+// Builds the key sets of the phrase indexes (files 1..4) over their record
+// counts, for a caller that looks up a great many single phrases (zemc
+// check). zem does not: its combination search has summaries of its own,
+// and a question makes only a few searches of any other kind. A search whose
+// file has no matching key set runs every probe.
 void index_keys(Database& db);
 
 // Tries candtab[1..candn] against file keyfile, first hit wins. Sets found,
