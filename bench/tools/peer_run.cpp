@@ -77,9 +77,14 @@ std::vector<std::string> environment(const std::string& term) {
 
 struct Outcome {
   double millis = 0;
+  double cpu_millis = 0;  // user and system time of the program
   long max_rss_kib = 0;
   bool ok = false;
 };
+
+double cpu_ms(const rusage& ru) {
+  return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+}
 
 // A program on a pseudo-terminal of 80x25, read through libvterm.
 class Pty {
@@ -156,9 +161,11 @@ class Pty {
       ::wait4(pid_, &st, 0, &ru);
       pid_ = -1;
       max_rss_ = ru.ru_maxrss;
+      cpu_ms_ = cpu_ms(ru);
     }
     return max_rss_;
   }
+  double cpu_used_ms() const { return cpu_ms_; }
 
  private:
   bool read_once(int timeout_ms) {
@@ -192,6 +199,7 @@ class Pty {
   int master_ = -1;
   pid_t pid_ = -1;
   long max_rss_ = 0;
+  double cpu_ms_ = 0;
   std::size_t bytes_ = 0;
   Clock::time_point start_;
 };
@@ -204,6 +212,7 @@ Outcome first_screen(const Options& o, const std::vector<std::string>& argv, con
   out.ok = p.until([&] { return p.row_has(row, text); });
   out.millis = p.elapsed_ms();
   out.max_rss_kib = p.finish();
+  out.cpu_millis = p.cpu_used_ms();
   if (!out.ok) std::fprintf(stderr, "%s: no \"%s\" on row %d:\n%s", argv[0].c_str(), text.c_str(), row,
                             p.screen().c_str());
   return out;
@@ -228,6 +237,7 @@ Outcome to_the_end(const std::vector<std::string>& argv, const std::string& cwd)
     ::wait4(pid, &st, 0, &ru);
     out.millis = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     out.max_rss_kib = ru.ru_maxrss;
+    out.cpu_millis = cpu_ms(ru);
     out.ok = WIFEXITED(st) && WEXITSTATUS(st) <= 1;  // zem --ask: 1 is "no match"
   }
   posix_spawn_file_actions_destroy(&fa);
@@ -358,7 +368,7 @@ int report_times(const Options& o, const std::string& less, const std::string& m
     cases.push_back({"pager first page", [&] { return first_screen(o, {less, text}, "", kRows, kPageName); }});
   if (!man.empty()) cases.push_back({"man -f ls", [&] { return to_the_end({man, "-f", "ls"}, ""); }});
 
-  std::map<std::string, std::vector<double>> times, rss;
+  std::map<std::string, std::vector<double>> times, cpu, rss;
   for (int r = 0; r < o.rounds; ++r) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
       const Case& c = cases[(k + static_cast<std::size_t>(r)) % cases.size()];
@@ -368,14 +378,16 @@ int report_times(const Options& o, const std::string& less, const std::string& m
         return 1;
       }
       times[c.name].push_back(out.millis);
+      cpu[c.name].push_back(out.cpu_millis);
       rss[c.name].push_back(static_cast<double>(out.max_rss_kib));
     }
   }
 
   std::printf("start-up: medians of %d interleaved rounds, %s, 80x25\n", o.rounds, o.term.c_str());
-  std::printf("%-40s %10s %10s\n", "", "ms", "peak MiB");
+  std::printf("%-40s %10s %10s %10s\n", "", "ms", "cpu ms", "peak MiB");
   for (const Case& c : cases)
-    std::printf("%-40s %10.2f %10.1f\n", c.name.c_str(), median(times[c.name]), median(rss[c.name]) / 1024);
+    std::printf("%-40s %10.2f %10.2f %10.1f\n", c.name.c_str(), median(times[c.name]), median(cpu[c.name]),
+                median(rss[c.name]) / 1024);
   std::printf("ratios\n");
   const auto ratio = [&](const std::string& a, const std::string& b) {
     if (!times.count(a) || !times.count(b)) return;

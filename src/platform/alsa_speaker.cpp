@@ -5,6 +5,8 @@
 
 #include <alsa/asoundlib.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -18,6 +20,8 @@ namespace {
 
 constexpr double kTickSeconds = 65536.0 / 1193182.0;
 constexpr std::int16_t kAmplitude = 6000;
+// The speaker's thread runs at this lower priority (a nice value).
+constexpr int kOpeningNice = 10;
 
 // The library reports its failures on standard error, which is the screen;
 // a missing sound card must stay silent.
@@ -165,6 +169,9 @@ void AlsaSpeaker::beep() {
 }
 
 void AlsaSpeaker::play() {
+  // Opening the device takes a few milliseconds of work; where the machine
+  // is busy, drawing the screen goes first.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kOpeningNice);
   Device device(library_, device_);
   std::unique_lock lock(mutex_);
   state_ = device.open() ? State::open : State::none;
