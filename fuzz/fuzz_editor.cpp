@@ -1,8 +1,9 @@
-// The line editor driven by a key script: the first bytes give the field
-// (place, width, colours, fill, start code), then the start text, then the
-// keys (byte 0 and the next byte an extended key).
+// The line editors driven by a key script: the first bytes give the field
+// (place, width, colours, fill, start code, which editor), then the start
+// text, then the keys (byte 0 and the next byte an extended key).
 #include "rig.h"
 #include "screen/editor.h"
+#include "screen/prompt_editor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zem;
@@ -25,8 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int fill = data[4] | ((data[5] & 1) << 8);
   int code = data[6] == 99 ? 99 : static_cast<std::int8_t>(data[6]);
   std::string text(parts[0]);
+  // Today's editor, with a history to walk and search.
+  const std::vector<std::string> history = {"print a file", text, ""};
+  const int ending[] = {59, 60};
+  const PromptField field{.row = row, .col = col, .width = maxlen, .fg = fg, .bg = bg, .fill = fill,
+                          .ending_keys = ending, .history = &history, .search_row = data[5] % 27,
+                          .search_col = data[4] % 82};
   try {
-    myedit(rig.app.platform, rig.app.kit, row, col, fg, bg, text, maxlen, fill, code);  // the screen is what counts
+    // The screen is what counts.
+    if (data[5] & 2)
+      prompt_edit(rig.app.platform, rig.app.kit, field, text, code);
+    else
+      myedit(rig.app.platform, rig.app.kit, row, col, fg, bg, text, maxlen, fill, code);
   } catch (const ScriptExhausted&) {
   }
   return 0;

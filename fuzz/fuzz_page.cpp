@@ -1,10 +1,12 @@
 // A topic base of arbitrary 78-byte lines shown as a topic: its links
-// scanned, drawn, selected and the page moved. The first six bytes give
+// scanned, drawn, selected and the page moved, with either set of keys
+// (today's also searching the text and clicking). The first six bytes give
 // the topic's first line (32 bits: far past the end, or negative) and its
 // line count (16 bits).
 #include <memory>
 #include <vector>
 
+#include "platform/scan_codes.h"
 #include "query/database.h"
 #include "rig.h"
 #include "viewer/viewer.h"
@@ -26,6 +28,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   k.key("\r");
   try {
     opentopic(app, topic, "TOPIC");
+  } catch (const ScriptExhausted&) {
+  }
+
+  fuzz::Rig today;
+  today.app.config.settings.KEYS = 1;
+  today.app.db.files[kTopicBase] =
+      std::make_unique<RecordFile>(std::vector<std::uint8_t>(data + kHead, data + size), kLineRecLength);
+  ScriptedKeyboard& t = today.machine.keyboard;
+  t.type("\t\t");
+  t.ext(kShiftTab);
+  t.type(" bGg/a\rnNN/\x7c\rn");
+  t.wheel(true, 10, 10);
+  t.wheel(false, 10, 10);
+  t.click(2 + data[0] % 20, 2 + data[1] % 78);
+  t.key("q");
+  try {
+    opentopic(today.app, topic, "TOPIC");
   } catch (const ScriptExhausted&) {
   }
   return 0;
