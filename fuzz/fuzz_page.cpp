@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::make_unique<RecordFile>(std::vector<std::uint8_t>(data + kHead, data + size), kLineRecLength);
   ScriptedKeyboard& t = today.machine.keyboard;
   t.type("\t\t");
-  t.ext(kShiftTab);
+  t.ext(scan::kShiftTab);
   t.type(" bGg/a\rnNN/\x7c\rn");
   t.wheel(true, 10, 10);
   t.wheel(false, 10, 10);

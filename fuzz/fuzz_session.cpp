@@ -37,15 +37,16 @@ std::string key_for(std::uint8_t b) {
 class Watch : public Keyboard {
  public:
   Watch(ScriptedKeyboard& keys, const App*& app) : keys_(keys), app_(app) {}
-  std::string read_key(bool wait) override {
+  Input read_input(bool wait) override {
     if (app_) {
       const int base = std::max<int>(app_->view.level, 1);
       const int extra = app_->kit.stack.depth - base;
       if (extra < 0 || extra > 1) std::abort();
     }
-    return keys_.read_key(wait);
+    return keys_.read_input(wait);
   }
   void flush() override { keys_.flush(); }
+  void set_mouse(bool on) override { keys_.set_mouse(on); }
 
  private:
   ScriptedKeyboard& keys_;

@@ -178,7 +178,7 @@ TEST_F(Ask, RankedSearchFollowsTheSetting) {
   for (const int search : {0, 1}) {
     write("DB=HELP\r\nSEARCH=" + std::to_string(search) + "\r\n");
     for (const auto& c : cases) {
-      const Asked a = ask(c.question);
+      const Asked a = ask(c.question, "", AskOutput::kPlain);
       EXPECT_EQ(a.status, search ? c.status1 : c.status0) << c.question << " SEARCH=" << search;
       EXPECT_EQ(a.out, search ? c.out1 : c.out0) << c.question << " SEARCH=" << search;
     }
@@ -213,7 +213,7 @@ TEST_F(Ask, TheProgramListsTheRanking) {
   EXPECT_EQ(a.out, "3.74 PRINT FILE\n");  // three phrases; both words by their forms: 0.9 ln 4 each, and half again
   a = run_zem(dir, "--ask --list");
   EXPECT_EQ(a.status, 2);
-  EXPECT_NE(a.err.find("--ask [--list] QUESTION [NAME]"), std::string::npos);
+  EXPECT_NE(a.err.find("--ask [--plain | --list] QUESTION [NAME]"), std::string::npos);
 }
 
 }  // namespace
