@@ -338,6 +338,15 @@ TEST_F(FakeManual, ImportsWhatItCanAndTellsWhatItSkips) {
   EXPECT_TRUE(has_line(index, " |dup(8)|             the second of two")) << joined(index);
   EXPECT_TRUE(has_line(index, " bad,name             named with a comma")) << joined(index);
   EXPECT_EQ(out_.read("FAKE.MK"), "\"MANUAL PAGES\"\r\n");
+
+  // The ZEM.CFG beside the base opens it with today's keys and the ranked
+  // search, so a word form finds its page.
+  const auto cfg = out_.read("ZEM.CFG");
+  for (const char* line : {"\r\nDB=FAKE\r\n", "\r\nKEYS=1\r\n", "\r\nSEARCH=1\r\n"})
+    EXPECT_NE(cfg.find(line), std::string::npos) << line;
+  const auto asked = run_in(out_, "XDG_STATE_HOME=. " + kZem + " --ask --plain 'listing the things'");
+  EXPECT_EQ(asked.status, 0) << asked.err;
+  EXPECT_EQ(asked.out.substr(0, 5), "LT(1)") << asked.out;
 }
 
 TEST_F(FakeManual, ALongPageIsCutAndNothingImportedIsAnError) {
