@@ -94,7 +94,8 @@ class Words : public ::testing::Test {
                     phrase("LINK", 1), phrase("PRINTER", 1)};
     c.phrases[2] = {phrase("LINK FILE", 1), phrase("COPY FILE", 1)};
     c.phrases[3] = {phrase("NEW YORK FILE", 1)};  // a word with a space, as a synonym may bring
-    c.lines = {"Most of this text is about files; nano is an editor."};
+    c.lines = {"Most of this text is about files; nano is an editor.",
+               "Printr: a line no phrase leads to, so in no topic."};
     rig.database(c);
   }
   std::optional<WordMatch> resolve(const std::string& word) { return lexicon(rig.app).resolve(word); }
@@ -123,6 +124,7 @@ TEST_F(Words, UnknownWordsByTheirStemOrAsOneSlip) {
       {"PERMISSON", "PERMISSIONS", WordHow::kTypo},  // near the synonym PERMISSION
       {"DELTED", "DELETE", WordHow::kTypo},          // a slip in a word form: its stem is one edit away
       {"LINKZ", "LINK", WordHow::kTypo},             // LINK and LINKS: one group, the word more phrases hold
+      {"PRINTR", "PRINTER", WordHow::kTypo},         // only the topics' text counts as words people use
       // Dropped: one edit from two words of different stems, too short,
       // a word the topics use, nothing near.
       {"COST", "", WordHow::kExact},

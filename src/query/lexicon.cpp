@@ -68,6 +68,8 @@ void Lexicon::count_phrases(const Database& db) {
     if (file == nullptr) continue;
     for (int r = 1; r <= db.reccount[static_cast<std::size_t>(n)]; ++r) {
       const KeyRec rec = read_keyrec(*file, r);
+      if (const TopicRef t = rec.topic(); t.first_line > 0 && t.line_count > 0)
+        topic_lines_.emplace_back(t.first_line, static_cast<std::uint64_t>(t.first_line) + t.line_count);
       std::string_view key(reinterpret_cast<const char*>(rec.bytes.data()), kKeyTextLength);
       key = key.substr(0, key.find_last_not_of(' ') + 1);
       ++phrases_;
@@ -110,20 +112,28 @@ void Lexicon::build_stems() {
 void Lexicon::read_text(const Database& db) {
   const RecordFile* file = db.file(kTopicBase);
   if (file == nullptr) return;
+  // Only the lines some phrase leads to: what is not in a topic is never
+  // shown, and a huge or sparse topic base costs only its topics.
   const std::uint64_t lines = (file->size_bytes() + kLineRecLength - 1) / kLineRecLength;
+  std::sort(topic_lines_.begin(), topic_lines_.end());
   std::string word;
   const auto end_word = [&] {
     if (word.size() >= kMinTypoLength) text_words_.insert(word);
     word.clear();
   };
-  for (std::uint64_t r = 1; r <= lines; ++r) {
-    for (const char c : file->read(static_cast<std::int64_t>(r))) {
-      if (c >= 'a' && c <= 'z') word += static_cast<char>(c - 'a' + 'A');
-      else if (c >= 'A' && c <= 'Z') word += c;
-      else end_word();
+  std::uint64_t next = 1;  // the first line not read yet
+  for (const auto& [first, end] : topic_lines_) {
+    for (std::uint64_t r = std::max(first, next); r < end && r <= lines; ++r) {
+      for (const char c : file->read(static_cast<std::int64_t>(r))) {
+        if (c >= 'a' && c <= 'z') word += static_cast<char>(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z') word += c;
+        else end_word();
+      }
+      end_word();
     }
-    end_word();
+    next = std::max(next, end);
   }
+  topic_lines_ = {};
 }
 
 Lexicon::Id Lexicon::best(const std::vector<Id>& ids) const {

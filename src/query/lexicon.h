@@ -18,6 +18,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "query/database.h"
@@ -35,7 +36,7 @@ class Lexicon {
 
   // Reads the vocabulary (file 5), the synonym list (file 6) and the
   // phrase indexes (files 1..4) over their record counts, and the words of
-  // the topic base (file 7).
+  // the topics they lead to (file 7).
   explicit Lexicon(const Database& db);
 
   // The vocabulary word an unknown word stands for, if any.
@@ -82,7 +83,10 @@ class Lexicon {
   // none never pays for them.
   std::optional<OneEditIndex> near_forms_;
   std::optional<OneEditIndex> near_stems_;
-  // Every word of letters in the topic text, upper-cased.
+  // The lines of each topic a phrase leads to, [first, end), until the
+  // text is read.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> topic_lines_;
+  // Every word of letters in the topics' text, upper-cased.
   std::unordered_set<std::string, Hash, std::equal_to<>> text_words_;
 };
 
