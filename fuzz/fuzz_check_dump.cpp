@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   db.name = "DB";
   for (std::size_t n = 1; n <= 7; ++n) {
     if (n <= parts.size())
-      db.files[n] = bytes(parts[n - 1]);
+      db.files[n].emplace(bytes(parts[n - 1]));
     else
       db.why[n] = "missing";
   }

@@ -154,16 +154,20 @@ TEST(ZemcCheck, FileShapes) {
 
 // The manifest a build writes last: each file it lists must still have
 // the size and CRC-32 it gives.
+std::uint32_t crc_of(std::string_view bytes) {
+  return zem::crc32(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::string manifest_of(const TempDir& d) {
+  zem::Manifest m;
+  for (const char* ext : {".AX1", ".AX2", ".AX3", ".AX4", ".WL", ".RL", ".ADB", ".MK"}) {
+    const std::string bytes = d.read("DB" + std::string(ext));
+    m.entries.push_back({ext, bytes.size(), crc_of(bytes)});
+  }
+  return zem::manifest_text(m);
+}
+
 TEST(ZemcCheck, FilesAgainstTheManifest) {
-  auto manifest_of = [](const TempDir& d) {
-    zem::Manifest m;
-    for (const char* ext : {".AX1", ".AX2", ".AX3", ".AX4", ".WL", ".RL", ".ADB", ".MK"}) {
-      const std::string bytes = d.read("DB" + std::string(ext));
-      m.entries.push_back({ext, bytes.size(), zem::crc32(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                                       bytes.size()))});
-    }
-    return zem::manifest_text(m);
-  };
   const struct {
     const char* what;
     std::function<void(TempDir&)> spoil;
@@ -197,6 +201,26 @@ TEST(ZemcCheck, FilesAgainstTheManifest) {
     ASSERT_FALSE(findings.empty()) << c.what;
     EXPECT_NE(findings.back().find(c.finding), std::string::npos) << c.what << ":\n" << joined(findings);
   }
+}
+
+TEST(ZemcCheck, CrcOfAFileReadInPieces) {
+  EXPECT_EQ(crc_of("123456789"), 0xCBF43926u);  // the check value of this CRC-32
+  const auto digits = reinterpret_cast<const std::uint8_t*>("123456789");
+  EXPECT_EQ(zem::crc32(std::span(digits + 4, 5), zem::crc32(std::span(digits, 4))), 0xCBF43926u);
+
+  // A topic base larger than one piece of a pass: checked whole, and a
+  // byte changed past the first piece is found.
+  Fixture f;
+  const std::size_t lines = FileBytes::kPassPiece / zem::kLineRecLength + 1000;
+  for (std::size_t n = f.content.lines.size(); n < lines; ++n) f.content.lines.push_back("line " + std::to_string(n));
+  ASSERT_EQ(zem::write_database(f.dir / "DB", f.content), "");
+  f.dir.write("DB.SUM", manifest_of(f.dir));
+  EXPECT_EQ(joined(check(read_database_files((f.dir / "DB").string()))), "");
+  std::string adb = f.dir.read("DB.ADB");
+  adb[FileBytes::kPassPiece + 3] ^= 1;
+  f.dir.write("DB.ADB", adb);
+  const auto findings = joined(check(read_database_files((f.dir / "DB").string())));
+  EXPECT_NE(findings.find("DB.ADB: 8,466,"), std::string::npos) << findings;
 }
 
 TEST(ZemcCheck, ManyFindingsOfOneKindAreCounted) {

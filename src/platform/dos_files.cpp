@@ -212,6 +212,26 @@ std::optional<std::vector<std::uint8_t>> DosFiles::read_all(std::string_view dos
   return read_file(dos_name, max_bytes).bytes;
 }
 
+DosFiles::Mapped DosFiles::map_file(std::string_view dos_name) const {
+  Mapped m;
+  const auto p = resolve(dos_name);
+  if (!p) {
+    m.missing = true;
+    m.why = "missing";
+    return m;
+  }
+  const int fd = open_regular(*p);
+  if (fd < 0) {
+    m.missing = errno == ENOENT;
+    m.why = m.missing ? "missing" : open_failure(errno);
+    return m;
+  }
+  m.file = MappedFile::map(fd);
+  ::close(fd);
+  m.unmappable = !m.file;
+  return m;
+}
+
 std::unique_ptr<RecordFile> DosFiles::open_records(std::string_view dos_name,
                                                    std::size_t record_length) const {
   auto p = resolve(dos_name);

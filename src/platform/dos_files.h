@@ -68,6 +68,14 @@ class DosFiles {
   // The bytes of read_file, or nothing when the file cannot be read.
   std::optional<std::vector<std::uint8_t>> read_all(std::string_view dos_name,
                                                     std::size_t max_bytes = SIZE_MAX) const;
+  // A file mapped in place (see mapped_file.h), or why it could not be.
+  struct Mapped {
+    std::optional<MappedFile> file;
+    bool missing = false;   // nothing has that name
+    bool unmappable = false;  // a readable file that cannot be mapped: read it instead
+    std::string why;
+  };
+  Mapped map_file(std::string_view dos_name) const;
   // The record file of that name, mapped; nothing when it cannot be read.
   std::unique_ptr<RecordFile> open_records(std::string_view dos_name, std::size_t record_length) const;
   // Replace a file atomically (written beside it, then renamed over it).

@@ -30,6 +30,10 @@ class MappedFile {
 
   const std::uint8_t* data() const { return data_; }
   std::uint64_t size() const { return size_; }
+  // Lets go of the pages wholly inside [from, to) that a pass over the file
+  // has read: they stay readable (read again when touched), but a pass over
+  // a huge file holds only what it reads at a time.
+  void drop_pages(std::uint64_t from, std::uint64_t to) const;
 
  private:
   void release();

@@ -92,7 +92,9 @@ class Checker {
              " zem can count (zem will not start)");
         continue;
       }
-      db_.files[static_cast<std::size_t>(n)] = std::make_unique<zem::RecordFile>(*bytes, reclen);
+      const auto span = bytes->span();  // (a few MiB at most: the count is in range)
+      db_.files[static_cast<std::size_t>(n)] =
+          std::make_unique<zem::RecordFile>(std::vector<std::uint8_t>(span.begin(), span.end()), reclen);
       db_.reccount[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(count);
       searchable_[static_cast<std::size_t>(n)] = true;
     }
@@ -217,10 +219,15 @@ class Checker {
   void links() {
     const auto& bytes = files_.files[zem::kTopicBase];
     if (!bytes) return;
+    std::size_t read_from = 0;
     for (std::size_t n = 1; n <= lines_; ++n) {
       const auto start = (n - 1) * zem::kLineRecLength;
       const std::string_view line(reinterpret_cast<const char*>(bytes->data()) + start,
                                   std::min(zem::kLineRecLength, bytes->size() - start));
+      if (start >= read_from + FileBytes::kPassPiece) {  // let go of what is behind
+        bytes->done_with(read_from, start);
+        read_from = start;
+      }
       if (line.find('|') == std::string_view::npos) continue;
       const auto scan = scan_links(line);
       const std::string at = file(zem::kTopicBase) + ": line " + std::to_string(n) + " column ";
@@ -291,16 +298,19 @@ class Checker {
       return;
     }
     for (const auto& e : m->entries) {
-      const auto* bytes = e.ext == zem::kDefaultPhraseExt ? &files_.mk : nullptr;
+      const FileBytes* bytes = nullptr;
+      std::optional<FileBytes> mk;
+      if (e.ext == zem::kDefaultPhraseExt && files_.mk) bytes = &mk.emplace(*files_.mk);
       for (int n = 1; n <= zem::kTopicBase; ++n)
-        if (e.ext == zem::kExtensions[static_cast<std::size_t>(n)]) bytes = &files_.files[static_cast<std::size_t>(n)];
+        if (e.ext == zem::kExtensions[static_cast<std::size_t>(n)] && files_.files[static_cast<std::size_t>(n)])
+          bytes = &*files_.files[static_cast<std::size_t>(n)];
       const std::string file = files_.name + e.ext;
-      if (!*bytes) {
+      if (!bytes) {
         find(file + ": missing, though " + sum + " lists it (zem will not start)");
         continue;
       }
-      const auto size = (*bytes)->size();
-      const auto crc = zem::crc32(**bytes);
+      const auto size = bytes->size();
+      const auto crc = bytes->crc32();
       if (size == e.size && crc == e.crc) continue;
       find(file + ": " + with_commas(static_cast<long long>(size)) + " bytes, CRC-32 " + hex(crc) + ", where " + sum +
            " says " + with_commas(static_cast<long long>(e.size)) + " bytes, CRC-32 " + hex(e.crc) +

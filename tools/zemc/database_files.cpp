@@ -1,6 +1,8 @@
 // Reading a database's files; see database_files.h.
 #include "database_files.h"
 
+#include <algorithm>
+
 #include "platform/dos_files.h"
 #include "query/default_phrase.h"
 #include "text/text_utils.h"
@@ -14,6 +16,28 @@ bool iends_with(std::string_view s, std::string_view suffix) {
 }
 
 }  // namespace
+
+std::span<const std::uint8_t> FileBytes::span() const {
+  if (const auto* m = std::get_if<zem::MappedFile>(&bytes_))
+    return {m->data(), static_cast<std::size_t>(m->size())};
+  const auto& v = std::get<std::vector<std::uint8_t>>(bytes_);
+  return {v.data(), v.size()};
+}
+
+void FileBytes::done_with(std::size_t from, std::size_t to) const {
+  if (const auto* m = std::get_if<zem::MappedFile>(&bytes_)) m->drop_pages(from, to);
+}
+
+std::uint32_t FileBytes::crc32() const {
+  const auto all = span();
+  std::uint32_t crc = 0;
+  for (std::size_t at = 0; at < all.size(); at += kPassPiece) {
+    const auto n = std::min(kPassPiece, all.size() - at);
+    crc = zem::crc32(all.subspan(at, n), crc);
+    done_with(at, at + n);
+  }
+  return crc;
+}
 
 std::size_t DatabaseFiles::records(int n) const {
   const auto& f = files[static_cast<std::size_t>(n)];
@@ -40,9 +64,19 @@ DatabaseFiles read_database_files(std::string_view name) {
     if (iends_with(db.name, ext)) db.name.resize(db.name.size() - ext.size());
   const zem::DosFiles files;
   for (int n = 1; n <= zem::kTopicBase; ++n) {
-    auto read = files.read_file(db.file_name(n));
-    db.files[static_cast<std::size_t>(n)] = std::move(read.bytes);
-    db.why[static_cast<std::size_t>(n)] = std::move(read.why);
+    const auto i = static_cast<std::size_t>(n);
+    auto mapped = files.map_file(db.file_name(n));
+    if (mapped.file) {
+      db.files[i].emplace(std::move(*mapped.file));
+      continue;
+    }
+    if (mapped.unmappable) {
+      auto read = files.read_file(db.file_name(n));
+      if (read.bytes) db.files[i].emplace(std::move(*read.bytes));
+      db.why[i] = std::move(read.why);
+      continue;
+    }
+    db.why[i] = std::move(mapped.why);
   }
   auto mk = files.read_file(db.mk_name(), zem::kDefaultPhraseRead);
   db.mk = std::move(mk.bytes);

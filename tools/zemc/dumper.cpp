@@ -256,8 +256,7 @@ class Dumper {
       return;
     }
     std::string differ;
-    auto compare = [&](const std::optional<std::vector<std::uint8_t>>& have, bool want, const std::string& bytes,
-                       const std::string& name) {
+    auto compare = [&](const auto& have, bool want, const std::string& bytes, const std::string& name) {
       const bool same =
           have ? want && std::string_view(reinterpret_cast<const char*>(have->data()), have->size()) == bytes : !want;
       if (!same) differ += (differ.empty() ? "" : ", ") + name;
