@@ -185,7 +185,9 @@ TEST(RecordFileDeathTest, OtherFaultsStillEndTheProgram) {
   const DosFiles files(dir.path());
   const auto file = files.open_records("HELP.AX1", 4000);
   ASSERT_NE(file, nullptr);
-  EXPECT_EXIT(::raise(SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
+  // (Killed by the signal; under AddressSanitizer, whose handler came
+  // first, ended by it.)
+  EXPECT_DEATH(::raise(SIGBUS), "");
 }
 
 }  // namespace

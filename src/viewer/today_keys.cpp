@@ -45,7 +45,7 @@ void tablink(Session& app, bool forward) {
   const std::int32_t start = v.topline;
   // Past this place: the selected link, or the page itself when it has none.
   const auto from = v.linkcnt > 0 ? linkplace(app, sel)
-                    : forward    ? std::pair<std::int64_t, int>{start + v.pagelen - 1, kInputWidth + 1}
+                    : forward    ? std::pair<std::int64_t, int>{std::int64_t{start} + v.pagelen - 1, kInputWidth + 1}
                                  : std::pair<std::int64_t, int>{start, 0};
   const int step = forward ? scan::kPgDn : scan::kPgUp;
   for (;;) {
