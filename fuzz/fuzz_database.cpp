@@ -3,8 +3,9 @@
 // shown and paged through.
 #include <sstream>
 
-#include "query/database.h"
 #include "app/openbase.h"
+#include "base_files.h"
+#include "query/database.h"
 #include "query/search.h"
 #include "rig.h"
 #include "viewer/viewer.h"
@@ -12,18 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zem;
   const auto parts = fuzz::pieces(fuzz::as_text(data, size));
-  const fuzz::Scratch& dir = fuzz::scratch();
-  for (int n = 1; n <= 7; ++n) {
-    const std::string name = "DB" + std::string(kExtensions[static_cast<std::size_t>(n)]);
-    if (static_cast<std::size_t>(n) <= parts.size())
-      dir.write(name, parts[static_cast<std::size_t>(n) - 1]);
-    else
-      dir.remove(name);
-  }
-  if (parts.size() > 7)
-    dir.write("DB.MK", parts[7]);
-  else
-    dir.remove("DB.MK");
+  const auto rest = fuzz::write_base(parts);
 
   fuzz::Rig rig;
   App& app = rig.app;
@@ -31,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (openbase(app)) return 0;
 
   std::vector<std::string> words;
-  std::istringstream question(parts.size() > 8 ? std::string(parts[8]) : std::string("HELP ME"));
+  std::istringstream question(rest.empty() ? std::string("HELP ME") : std::string(rest[0]));
   for (std::string w; question >> w && words.size() < 26;) words.push_back(w);
   SearchState& s = app.search;
   for (const std::string& w : words) synfind(s, app.db, w);

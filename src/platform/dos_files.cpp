@@ -174,20 +174,20 @@ bool DosFiles::exists(std::string_view dos_name) const {
   return true;
 }
 
+int DosFiles::open_named(std::string_view dos_name, bool& missing, std::string& why) const {
+  const auto p = resolve(dos_name);
+  const int fd = p ? open_regular(*p) : -1;
+  if (fd < 0) {
+    missing = !p || errno == ENOENT;  // (ENOENT: a link that leads nowhere)
+    why = missing ? "missing" : open_failure(errno);
+  }
+  return fd;
+}
+
 DosFiles::Read DosFiles::read_file(std::string_view dos_name, std::size_t max_bytes) const {
   Read r;
-  const auto p = resolve(dos_name);
-  if (!p) {
-    r.missing = true;
-    r.why = "missing";
-    return r;
-  }
-  const int fd = open_regular(*p);
-  if (fd < 0) {
-    r.missing = errno == ENOENT;  // a link that leads nowhere
-    r.why = r.missing ? "missing" : open_failure(errno);
-    return r;
-  }
+  const int fd = open_named(dos_name, r.missing, r.why);
+  if (fd < 0) return r;
   std::vector<std::uint8_t> out;
   std::uint8_t buf[65536];
   while (out.size() < max_bytes) {
@@ -214,18 +214,8 @@ std::optional<std::vector<std::uint8_t>> DosFiles::read_all(std::string_view dos
 
 DosFiles::Mapped DosFiles::map_file(std::string_view dos_name) const {
   Mapped m;
-  const auto p = resolve(dos_name);
-  if (!p) {
-    m.missing = true;
-    m.why = "missing";
-    return m;
-  }
-  const int fd = open_regular(*p);
-  if (fd < 0) {
-    m.missing = errno == ENOENT;
-    m.why = m.missing ? "missing" : open_failure(errno);
-    return m;
-  }
+  const int fd = open_named(dos_name, m.missing, m.why);
+  if (fd < 0) return m;
   m.file = MappedFile::map(fd);
   ::close(fd);
   m.unmappable = !m.file;

@@ -83,6 +83,9 @@ class DosFiles {
   std::string write_atomic(std::string_view dos_name, std::string_view bytes) const;
 
  private:
+  // The regular file of that name opened for reading, or -1 with why not.
+  int open_named(std::string_view dos_name, bool& missing, std::string& why) const;
+
   std::filesystem::path root_;
 };
 
