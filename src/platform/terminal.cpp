@@ -1,7 +1,9 @@
-// The terminal display and keyboard; see terminal.h. ncurses draws and keeps
-// the terminal's modes; control strings that ncurses has no call for (the
-// cursor's shape, handing the terminal to a child) are written right after
-// ncurses has flushed, so that the two never interleave.
+// The terminal display and keyboard; see terminal.h. ncurses keeps the
+// terminal's modes, enters the full screen, clears it and shows the notice;
+// the model's cells are drawn by the CellPainter, which knows what each
+// update left and sends only what changed. Whatever one of the two writes
+// goes out whole before the other writes, so that they never interleave;
+// the painter turns its attributes off before ncurses writes again.
 #include "platform/terminal.h"
 
 #define NCURSES_NOMACROS 1
@@ -18,6 +20,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/cp437.h"
 #include "platform/glyphs.h"
@@ -154,11 +157,10 @@ void Terminal::start() {
       // around a centred screen. With 8, it is white on black, which the
       // model needs.
       if (depth_ == ColorDepth::sixteen) use_default_colors();
-      for (int p = 1; p < pair_count(depth_); ++p) {  // pair 0 is fixed by curses
-        const TermColor c = pair_colors(p, depth_);
-        init_pair(static_cast<short>(p), static_cast<short>(c.fg), static_cast<short>(c.bg));
-      }
     }
+    // The painter places the cursor; ncurses leaves it where it is.
+    leaveok(stdscr, TRUE);
+    set_painter();
     for (const KeyCap& k : kKeyCaps)
       if (const char* s = string_cap(k.name); s && s[0] == '\x1b') decoder_.add_sequence(s, ext_key(k.code));
     style_set_ = cap("Ss");
@@ -226,9 +228,89 @@ void Terminal::present_soon(const TextScreen& screen) {
 
 void Terminal::repaint() {
   if (!active_ || !have_last_) return;
+  write_out(painter_.release());
   clearok(curscr, TRUE);
   cursor_mode_ = -1;
   draw(last_);
+}
+
+void Terminal::set_painter() {
+  PaintCaps c;
+  c.cup = cap("cup");
+  c.home = cap("home");
+  c.hpa = cap("hpa");
+  c.vpa = cap("vpa");
+  c.cuf = cap("cuf");
+  c.cuf1 = cap("cuf1");
+  c.cr = cap("cr");
+  c.csr = cap("csr");
+  c.ind = cap("ind");
+  c.indn = cap("indn");
+  c.ri = cap("ri");
+  c.rin = cap("rin");
+  c.ech = cap("ech");
+  c.el = cap("el");
+  c.rep = cap("rep");
+  c.sgr0 = cap("sgr0");
+  c.bold = cap("bold");
+  c.blink = cap("blink");
+  c.rev = cap("rev");
+  c.smacs = cap("smacs");
+  c.rmacs = cap("rmacs");
+  if (depth_ != ColorDepth::none) {
+    c.setaf = cap("setaf");
+    c.setab = cap("setab");
+  }
+  c.rmam = cap("rmam");
+  c.smam = cap("smam");
+  c.bce = tigetflag("bce") > 0;
+  c.am = tigetflag("am") > 0;
+  c.xenl = tigetflag("xenl") > 0;
+  c.utf8 = setup_.utf8;
+  painter_ = CellPainter(std::move(c));
+
+  for (int attr = 0; attr < 256; ++attr) {
+    Pen& p = pens_[static_cast<std::size_t>(attr)];
+    if (depth_ == ColorDepth::none) {
+      p.bold = attr & 0x08;
+      p.reverse = attr & 0x70;
+      p.blink = attr & 0x80;
+    } else {
+      const TermColor tc = term_color(static_cast<std::uint8_t>(attr), depth_);
+      p.fg = static_cast<std::int16_t>(tc.fg);
+      p.bg = static_cast<std::int16_t>(tc.bg);
+      p.bold = tc.bold;
+      p.blink = tc.blink;
+    }
+  }
+  for (int ch = 0; ch < 256; ++ch) {
+    Glyph& g = glyph_of_[static_cast<std::size_t>(ch)];
+    if (setup_.utf8) {
+      g.ch = ch == 0 ? U' ' : cp437_to_unicode(static_cast<std::uint8_t>(ch));
+      if (::wcwidth(static_cast<wchar_t>(g.ch)) != 1) g.ch = U'?';
+    } else {
+      const AsciiGlyph a = ascii_glyph(static_cast<std::uint8_t>(ch));
+      g.ch = static_cast<unsigned char>(a.ascii);
+      if (a.acs) {
+        attr_t wa = 0;
+        short wp = 0;
+        wchar_t acs[CCHARW_MAX + 1] = {};
+        if (getcchar(NCURSES_WACS(a.acs), acs, &wa, &wp, nullptr) != ERR && acs[0] != 0) {
+          g.ch = static_cast<char32_t>(acs[0]);
+          g.pen.acs = (wa & A_ALTCHARSET) != 0;
+        }
+      }
+    }
+  }
+}
+
+void Terminal::glyphs(const TextScreen& s, GlyphScreen& out) const {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const Glyph& g = glyph_of_[cell_char(s.cells[i])];
+    Pen pen = pens_[cell_attr(s.cells[i])];
+    pen.acs = g.pen.acs;
+    out[i] = Glyph{g.ch, pen};
+  }
 }
 
 void Terminal::draw(const TextScreen& s) {
@@ -241,66 +323,39 @@ void Terminal::draw(const TextScreen& s) {
     last_present_ = SteadyClock::now();
     return;
   }
-  const int rows = kRows;
-  const int cols = kCols;
-  std::array<cchar_t, kCols + 1> line{};
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      const Cell cell = s.cells[static_cast<std::size_t>(r * kCols + c)];
-      const std::uint8_t ch = cell_char(cell);
-      const std::uint8_t attr = cell_attr(cell);
-      attr_t a = A_NORMAL;
-      short pair = 0;
-      if (depth_ == ColorDepth::none) {
-        if (attr & 0x08) a |= A_BOLD;
-        if (attr & 0x70) a |= A_REVERSE;
-        if (attr & 0x80) a |= A_BLINK;
-      } else {
-        const TermColor tc = term_color(attr, depth_);
-        if (tc.bold) a |= A_BOLD;
-        if (tc.blink) a |= A_BLINK;
-        pair = static_cast<short>(pair_number(tc.fg, tc.bg, depth_));
-      }
-      wchar_t wc[2] = {L' ', 0};
-      if (setup_.utf8) {
-        if (ch != 0) wc[0] = static_cast<wchar_t>(cp437_to_unicode(ch));
-      } else {
-        const AsciiGlyph g = ascii_glyph(ch);
-        wc[0] = static_cast<wchar_t>(g.ascii);
-        if (g.acs) {
-          attr_t wa = 0;
-          short wp = 0;
-          wchar_t acs[CCHARW_MAX + 1] = {};
-          if (getcchar(NCURSES_WACS(g.acs), acs, &wa, &wp, nullptr) != ERR && acs[0] != 0) {
-            wc[0] = acs[0];
-            a |= (wa & A_ALTCHARSET);
-          }
-        }
-      }
-      if (setcchar(&line[static_cast<std::size_t>(c)], wc, a, pair, nullptr) == ERR) {
-        wc[0] = L'?';
-        setcchar(&line[static_cast<std::size_t>(c)], wc, a, pair, nullptr);
-      }
-    }
-    mvadd_wchnstr(at.top + r, at.left, line.data(), cols);
+  if (!painter_.known()) {
+    // ncurses clears (the first time it also takes the terminal over).
+    write_out(painter_.release());
+    erase();
+    clearok(curscr, TRUE);
+    refresh();
+    painter_.cleared(LINES, COLS, at.top, at.left);
   }
-  set_cursor(s, at);
-  refresh();
+  GlyphScreen want;
+  glyphs(s, want);
+  const int mode = cursor_mode(s);
+  if (mode == 0) show_cursor(0);  // hidden before the cells change
+  std::string out;
+  std::optional<std::array<int, 2>> cursor;
+  if (mode != 0) cursor = std::array<int, 2>{s.cursor_row - 1, s.cursor_col - 1};
+  painter_.paint(want, cursor, out);
+  write_out(out);
+  show_cursor(mode);
   last_present_ = SteadyClock::now();
 }
 
-void Terminal::set_cursor(const TextScreen& s, Placement at) {
+int Terminal::cursor_mode(const TextScreen& s) const {
   const bool inside = s.cursor_row >= 1 && s.cursor_row <= kRows && s.cursor_col >= 1 && s.cursor_col <= kCols;
-  const int mode = !(s.cursor_visible && inside) ? 0 : (s.cursor_end - s.cursor_start >= 2) ? 2 : 1;
-  if (inside) move(at.top + s.cursor_row - 1, at.left + s.cursor_col - 1);
+  return !(s.cursor_visible && inside) ? 0 : (s.cursor_end - s.cursor_start >= 2) ? 2 : 1;
+}
+
+void Terminal::show_cursor(int mode) {
   if (mode == cursor_mode_) return;
   cursor_mode_ = mode;
   if (mode == 0) {
     curs_set(0);
   } else if (!style_set_.empty()) {
     curs_set(1);
-    // The shape goes out after the update, when ncurses has flushed.
-    refresh();
     write_out(tiparm(style_set_.c_str(), mode == 2 ? kStyleBlock : kStyleUnderline));
   } else {
     curs_set(mode);
@@ -315,7 +370,10 @@ Terminal::Placement Terminal::placement() const {
 Terminal::Placement Terminal::place() {
   const Placement at = placement();
   if (!placed_known_ || at != placed_) {
-    erase();  // in pair 0: the terminal's own colours where it has them
+    // Cleared in pair 0: the terminal's own colours where it has them.
+    write_out(painter_.release());
+    erase();
+    clearok(curscr, TRUE);
     placed_ = at;
     placed_known_ = true;
   }
@@ -408,6 +466,7 @@ void Terminal::close() {
   if (!active_) return;
   if (screen_) {
     BlockSignals quiet;
+    write_out(painter_.release());
     if (mouse_sent_) write_out(kMouseOff);
     mouse_sent_ = false;
     endwin();
@@ -503,6 +562,7 @@ void Terminal::wait_until(TimePoint until) {
 
 void Terminal::hand_over(bool clear_first) {
   if (!active_ || !screen_ || child_) return;
+  write_out(painter_.release());
   refresh();  // ncurses has nothing left to send
   def_prog_mode();
   if (mouse_sent_) write_out(kMouseOff);

@@ -6,12 +6,14 @@
 // mouse reports, when on, are given in the model's cells.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/cell_painter.h"
 #include "platform/colors.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
@@ -82,7 +84,11 @@ class Terminal : public Display, public Keyboard {
   Placement place();
   void draw_notice();
   bool holding_keys() const;
-  void set_cursor(const TextScreen& screen, Placement at);
+  // The cursor's shape: hidden before an update, shown after it.
+  int cursor_mode(const TextScreen& screen) const;
+  void show_cursor(int mode);
+  void set_painter();
+  void glyphs(const TextScreen& screen, GlyphScreen& out) const;
   void set_restore();
   void send_mouse_mode();
   void serve_wake();
@@ -112,6 +118,9 @@ class Terminal : public Display, public Keyboard {
   std::string style_set_;  // DECSCUSR-like capability, if the terminal has one
   Placement placed_{};     // where the last presentation put the model
   bool placed_known_ = false;
+  CellPainter painter_{PaintCaps{}};
+  std::array<Pen, 256> pens_{};        // by attribute
+  std::array<Glyph, 256> glyph_of_{};  // by character, pens unset
   bool mouse_ = false;       // mouse reports wanted
   bool mouse_sent_ = false;  // the terminal was told to send them
 };

@@ -1,0 +1,355 @@
+// The terminal's picture of the model and the bytes of an update; see
+// cell_painter.h.
+#include "platform/cell_painter.h"
+
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace zem {
+
+namespace {
+
+std::string format(const std::string& cap, int a, int b = 0) {
+  if (cap.empty()) return {};
+  const char* s = tiparm(cap.c_str(), a, b);
+  return s ? std::string(s) : std::string();
+}
+
+void append_glyph(std::string& out, char32_t cp, bool utf8) {
+  if (!utf8 || cp < 0x80) {
+    out += static_cast<char>(cp < 0x100 ? cp : U'?');
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+int glyph_bytes(char32_t cp, bool utf8) {
+  if (!utf8 || cp < 0x80) return 1;
+  return cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
+// The parameters of an SGR sequence starting at `at` ("" for ESC [ m), and
+// where it ends; npos when there is none there.
+std::size_t sgr_at(const std::string& s, std::size_t at, std::string& params) {
+  if (s.compare(at, 2, "\x1b[") != 0) return std::string::npos;
+  std::size_t i = at + 2;
+  while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == ';')) ++i;
+  if (i >= s.size() || s[i] != 'm') return std::string::npos;
+  params = s.substr(at + 2, i - at - 2);
+  return i + 1;
+}
+
+constexpr int kRowCells = kCols;
+
+}  // namespace
+
+std::string merge_sgr(const std::string& s) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::string params;
+    std::size_t end = sgr_at(s, i, params);
+    if (end == std::string::npos) {
+      out += s[i++];
+      continue;
+    }
+    std::string merged = params.empty() ? "0" : params;
+    int parts = 1;
+    std::string next;
+    for (std::size_t more; (more = sgr_at(s, end, next)) != std::string::npos; end = more, ++parts)
+      merged += ";" + (next.empty() ? std::string("0") : next);
+    out += "\x1b[" + (parts == 1 ? params : merged) + "m";
+    i = end;
+  }
+  return out;
+}
+
+void CellPainter::cleared(int lines, int cols, int top, int left) {
+  lines_ = lines;
+  cols_ = cols;
+  top_ = top;
+  left_ = left;
+  shown_.fill(Glyph{});
+  known_ = true;
+  // What the clear left set is not trusted: the first change sets all.
+  pen_ = Pen{};
+  pen_known_ = false;
+  touched_ = false;
+  cursor_known_ = false;
+  wrap_pending_ = false;
+}
+
+std::string CellPainter::release() {
+  std::string out;
+  if (touched_ && (!pen_known_ || pen_ != Pen{})) out = caps_.sgr0;
+  pen_ = Pen{};
+  pen_known_ = false;
+  touched_ = false;
+  known_ = false;
+  cursor_known_ = false;
+  wrap_pending_ = false;
+  return out;
+}
+
+bool CellPainter::can_erase(const Pen& pen) const {
+  if (pen.reverse || pen.acs) return false;
+  return caps_.bce || (pen.fg < 0 && pen.bg < 0);
+}
+
+// About the bytes that turn row b into row a: the differing cells, and a
+// move for each stretch of them (a short gap is written over instead).
+int CellPainter::diff(const Glyph* a, const Glyph* b) const {
+  constexpr int kMove = 6;
+  constexpr int kGap = 4;
+  int cost = 0;
+  for (int c = 0; c < kRowCells;) {
+    if (a[c] == b[c]) {
+      ++c;
+      continue;
+    }
+    cost += kMove;
+    int gap = 0;
+    for (; c < kRowCells && gap < kGap; ++c) {
+      if (a[c] != b[c]) {
+        cost += 1 + gap;
+        gap = 0;
+      } else {
+        ++gap;
+      }
+    }
+  }
+  return cost;
+}
+
+void CellPainter::set_pen(const Pen& want, std::string& out) {
+  if (pen_known_ && pen_ == want) return;
+  Pen cur = pen_known_ ? pen_ : Pen{};
+  std::string seq;
+  const bool reset = !pen_known_ || (cur.bold && !want.bold) || (cur.blink && !want.blink) ||
+                     (cur.reverse && !want.reverse) || (cur.fg >= 0 && want.fg < 0) || (cur.bg >= 0 && want.bg < 0);
+  if (reset) {
+    seq += caps_.sgr0;
+    cur = Pen{};
+  }
+  if (want.bold && !cur.bold) seq += caps_.bold;
+  if (want.blink && !cur.blink) seq += caps_.blink;
+  if (want.reverse && !cur.reverse) seq += caps_.rev;
+  if (want.fg >= 0 && want.fg != cur.fg) seq += format(caps_.setaf, want.fg);
+  if (want.bg >= 0 && want.bg != cur.bg) seq += format(caps_.setab, want.bg);
+  if (want.acs != cur.acs) seq += want.acs ? caps_.smacs : caps_.rmacs;
+  out += merge_sgr(seq);
+  pen_ = want;
+  pen_known_ = true;
+  touched_ = true;
+}
+
+void CellPainter::move_to(int row, int col, std::string& out) {
+  if (cursor_known_ && row == row_ && col == col_) return;
+  std::string best = format(caps_.cup, row, col);
+  const auto consider = [&best](std::string s) {
+    if (!s.empty() && (best.empty() || s.size() < best.size())) best = std::move(s);
+  };
+  if (row == 0 && col == 0) consider(caps_.home);
+  if (cursor_known_ && row == row_) {
+    consider(format(caps_.hpa, col));
+    if (col == 0) consider(caps_.cr);
+    if (col == col_ + 1) consider(caps_.cuf1);
+    if (col > col_) consider(format(caps_.cuf, col - col_));
+  }
+  if (cursor_known_ && col == col_) consider(format(caps_.vpa, row));
+  out += best;
+  row_ = row;
+  col_ = col;
+  cursor_known_ = true;
+  wrap_pending_ = false;
+}
+
+// Writes one glyph where the cursor stands (at the model's row, col).
+void CellPainter::put(const Glyph& g, int row, int col, std::string& out) {
+  const int trow = top_ + row, tcol = left_ + col;
+  const bool last_cell = trow == lines_ - 1 && tcol == cols_ - 1;
+  if (last_cell && !caps_.xenl && (caps_.rmam.empty() || caps_.smam.empty())) return;  // it would scroll
+  // After the last column the next character wraps to the next line by
+  // itself: no move is needed to begin that line.
+  if (!(wrap_pending_ && tcol == 0 && trow == row_ + 1)) move_to(trow, tcol, out);
+  wrap_pending_ = false;
+  set_pen(g.pen, out);
+  const bool guard = last_cell && !caps_.xenl;
+  if (guard) out += caps_.rmam;
+  append_glyph(out, g.ch, caps_.utf8);
+  if (guard) out += caps_.smam;
+  shown_[static_cast<std::size_t>(row * kCols + col)] = g;
+  row_ = trow;
+  if (tcol + 1 >= cols_) {
+    // In the last column the cursor waits to wrap: only the next character
+    // written moves it, anything else finds it unsure.
+    cursor_known_ = false;
+    wrap_pending_ = caps_.am && caps_.xenl && trow + 1 < lines_;
+  } else {
+    col_ = tcol + 1;
+    cursor_known_ = true;
+  }
+}
+
+void CellPainter::paint_row(const GlyphScreen& want, int row, std::string& out) {
+  const Glyph* w = &want[static_cast<std::size_t>(row * kCols)];
+  Glyph* s = &shown_[static_cast<std::size_t>(row * kCols)];
+  int last = kCols - 1;
+  while (last >= 0 && w[last] == s[last]) --last;
+  int c = 0;
+  while (c <= last) {
+    if (w[c] == s[c]) {
+      // Cells already right: written over when that is shorter than a move.
+      int e = c;
+      int bytes = 0;
+      bool same_pen = true;
+      while (e <= last && w[e] == s[e]) {
+        bytes += glyph_bytes(w[e].ch, caps_.utf8);
+        same_pen = same_pen && pen_known_ && w[e].pen == pen_;
+        ++e;
+      }
+      const bool through = same_pen && cursor_known_ && row_ == top_ + row && col_ == left_ + c && bytes <= 3;
+      if (through)
+        for (int k = c; k < e; ++k) put(w[k], row, k, out);
+      c = e;
+      continue;
+    }
+    // A run of one glyph: erased when blank, else repeated, when shorter.
+    int e = c + 1;
+    while (e < kCols && w[e] == w[c]) ++e;
+    const int n = e - c;
+    const int cell_bytes = glyph_bytes(w[c].ch, caps_.utf8);
+    const int trow = top_ + row, tcol = left_ + c;
+    const bool to_edge = left_ + e >= cols_;  // the run ends at the terminal's right edge
+    if (w[c].ch == U' ' && can_erase(w[c].pen) && n > 3) {
+      std::string erase = to_edge && e > last ? caps_.el : format(caps_.ech, n);
+      if (!erase.empty() && static_cast<int>(erase.size()) + (e > last ? 0 : 5) < n) {
+        move_to(trow, tcol, out);
+        set_pen(w[c].pen, out);
+        out += erase;
+        for (int k = c; k < e; ++k) s[k] = w[c];
+        c = e;
+        continue;
+      }
+    }
+    // Repeating into the terminal's last two columns is left alone: some
+    // terminals lose the character written right after it there.
+    const int rep_end = std::min(e, cols_ - 2 - left_);
+    const int reps = rep_end - c;
+    if (reps > 2 && caps_.rep.rfind("%p1%c", 0) == 0 && w[c].ch >= U' ') {
+      const std::string tail = format(caps_.rep.substr(5), 0, reps);
+      if (!tail.empty() && cell_bytes + static_cast<int>(tail.size()) < reps * cell_bytes) {
+        put(w[c], row, c, out);
+        out += tail;
+        for (int k = c + 1; k < rep_end; ++k) s[k] = w[c];
+        col_ = left_ + rep_end;
+        c = rep_end;
+        continue;
+      }
+    }
+    put(w[c], row, c, out);
+    ++c;
+  }
+}
+
+CellPainter::Scroll CellPainter::best_scroll(const GlyphScreen& want) const {
+  Scroll best;
+  if (caps_.csr.empty()) return best;
+  std::array<int, kRows> stay{};  // cells to write where the rows stay
+  for (int r = 0; r < kRows; ++r)
+    stay[r] = diff(&want[static_cast<std::size_t>(r * kCols)], &shown_[static_cast<std::size_t>(r * kCols)]);
+  std::array<Glyph, kCols> blank_row;
+  blank_row.fill(Glyph{U' ', caps_.bce ? pen_ : Pen{}});
+  std::array<int, kRows> blank{};
+  for (int r = 0; r < kRows; ++r) blank[r] = diff(&want[static_cast<std::size_t>(r * kCols)], blank_row.data());
+  for (int by = -(kRows - 1); by < kRows; ++by) {
+    if (by == 0) continue;
+    if (by > 0 ? caps_.ind.empty() && caps_.indn.empty() : caps_.ri.empty() && caps_.rin.empty()) continue;
+    const int shift = by > 0 ? by : -by;
+    // Rows r that would show the terminal's row r + by: the best stretch.
+    int run = 0, run_start = 0;
+    for (int r = 0; r < kRows; ++r) {
+      const int from = r + by;
+      if (from < 0 || from >= kRows) {
+        run = 0;
+        run_start = r + 1;
+        continue;
+      }
+      const int moved = diff(&want[static_cast<std::size_t>(r * kCols)], &shown_[static_cast<std::size_t>(from * kCols)]);
+      run += stay[r] - moved;
+      if (run <= 0) {
+        run = 0;
+        run_start = r + 1;
+        continue;
+      }
+      // The lines scrolled in come blank: at the bottom going up, the top
+      // going down.
+      const int top = by > 0 ? run_start : run_start - shift;
+      const int bottom = by > 0 ? r + shift : r;
+      if (top < 0 || bottom >= kRows) continue;
+      int gain = run;
+      for (int k = 0; k < shift; ++k) {
+        const int b = by > 0 ? r + 1 + k : run_start - 1 - k;
+        gain += stay[b] - blank[b];
+      }
+      if (gain > best.gain) best = {top, bottom, by, gain};
+    }
+  }
+  return best;
+}
+
+void CellPainter::scroll(const Scroll& s, std::string& out) {
+  // With the background erasing, lines scrolled in around a smaller model
+  // must come in the terminal's own colours.
+  if (caps_.bce && (cols_ > kCols || !pen_known_)) set_pen(Pen{}, out);
+  const int shift = s.by > 0 ? s.by : -s.by;
+  out += format(caps_.csr, top_ + s.top, top_ + s.bottom);
+  cursor_known_ = false;
+  wrap_pending_ = false;
+  if (s.by > 0) {
+    move_to(top_ + s.bottom, 0, out);
+    if (shift > 1 && !caps_.indn.empty())
+      out += format(caps_.indn, shift);
+    else
+      for (int k = 0; k < shift; ++k) out += caps_.ind;
+  } else {
+    move_to(top_ + s.top, 0, out);
+    if (shift > 1 && !caps_.rin.empty())
+      out += format(caps_.rin, shift);
+    else
+      for (int k = 0; k < shift; ++k) out += caps_.ri;
+  }
+  out += format(caps_.csr, 0, lines_ - 1);
+  cursor_known_ = false;
+  const Glyph blank{U' ', caps_.bce ? pen_ : Pen{}};
+  GlyphScreen before = shown_;
+  for (int r = s.top; r <= s.bottom; ++r) {
+    const int from = r + s.by;
+    for (int c = 0; c < kCols; ++c)
+      shown_[static_cast<std::size_t>(r * kCols + c)] =
+          from >= s.top && from <= s.bottom ? before[static_cast<std::size_t>(from * kCols + c)] : blank;
+  }
+}
+
+void CellPainter::paint(const GlyphScreen& want, std::optional<std::array<int, 2>> cursor, std::string& out) {
+  if (!known_) return;
+  // A scroll pays when it saves more cells than its own few sequences cost.
+  if (const Scroll s = best_scroll(want); s.gain > 24) scroll(s, out);
+  for (int r = 0; r < kRows; ++r) paint_row(want, r, out);
+  if (cursor) move_to(top_ + (*cursor)[0], left_ + (*cursor)[1], out);
+}
+
+}  // namespace zem

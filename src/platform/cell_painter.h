@@ -1,0 +1,100 @@
+// What the terminal shows of the cell model, and the bytes that bring it to
+// a new picture: only the cells that differ, the colours and attributes
+// only when they change (they stay set between updates), the cursor moved
+// only where it must be, blank runs erased and repeated characters repeated
+// where the terminal can, and a block of lines that moved scrolled instead
+// of redrawn. Control strings come from the terminal's terminfo entry.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/text_screen.h"
+
+namespace zem {
+
+// How a cell is drawn: colours (-1: the terminal's own) and attributes.
+struct Pen {
+  std::int16_t fg = -1;
+  std::int16_t bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool acs = false;  // the line-drawing character set
+  bool operator==(const Pen&) const = default;
+};
+
+// One cell as sent: a Unicode character (UTF-8) or, without UTF-8, a byte.
+struct Glyph {
+  char32_t ch = U' ';
+  Pen pen;
+  bool operator==(const Glyph&) const = default;
+};
+
+using GlyphScreen = std::array<Glyph, kCells>;
+
+// The control strings of the terminal, empty where it has none.
+struct PaintCaps {
+  std::string cup, home, hpa, vpa, cuf, cuf1, cr;
+  std::string csr, ind, indn, ri, rin;
+  std::string ech, el, rep;
+  std::string sgr0, bold, blink, rev, smacs, rmacs, setaf, setab;
+  std::string rmam, smam;
+  bool bce = false;   // erasing fills with the current background
+  bool am = false;    // writing past the last column goes on the next line
+  bool xenl = false;  // writing the last column does not wrap at once
+  bool utf8 = true;
+};
+
+class CellPainter {
+ public:
+  explicit CellPainter(PaintCaps caps) : caps_(std::move(caps)) {}
+
+  // The terminal of `lines` x `cols` was just cleared to blanks in its own
+  // colours, the cursor at the top left and the attributes off; the model
+  // stands at (`top`, `left`).
+  void cleared(int lines, int cols, int top, int left);
+  // What the terminal shows is not known: the next update starts from a
+  // clear screen.
+  bool known() const { return known_; }
+  // Bytes that turn the attributes off if they are on, for whoever writes
+  // next; the screen is forgotten.
+  std::string release();
+
+  // Appends to `out` what makes the terminal show `want`, the cursor left
+  // on the model's cell `cursor` (0-based row, column) when given.
+  void paint(const GlyphScreen& want, std::optional<std::array<int, 2>> cursor, std::string& out);
+
+ private:
+  struct Scroll {
+    int top = 0, bottom = 0;  // rows of the model, inclusive
+    int by = 0;               // > 0: lines move up; < 0: down
+    int gain = 0;
+  };
+  Scroll best_scroll(const GlyphScreen& want) const;
+  void scroll(const Scroll& s, std::string& out);
+  void paint_row(const GlyphScreen& want, int row, std::string& out);
+  void put(const Glyph& g, int row, int col, std::string& out);
+  void set_pen(const Pen& pen, std::string& out);
+  void move_to(int row, int col, std::string& out);
+  bool can_erase(const Pen& pen) const;
+  int diff(const Glyph* a, const Glyph* b) const;
+
+  PaintCaps caps_;
+  GlyphScreen shown_{};
+  bool known_ = false;
+  int lines_ = 0, cols_ = 0, top_ = 0, left_ = 0;
+  Pen pen_{};
+  bool pen_known_ = false;
+  bool touched_ = false;  // attributes were set since the last clear
+  int row_ = 0, col_ = 0;  // the terminal's cursor
+  bool cursor_known_ = false;
+  bool wrap_pending_ = false;  // the last column was written on row_
+};
+
+// ESC [ a m ESC [ b m as ESC [ a ; b m: one sequence for one change.
+std::string merge_sgr(const std::string& s);
+
+}  // namespace zem
