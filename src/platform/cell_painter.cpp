@@ -53,6 +53,8 @@ std::size_t sgr_at(const std::string& s, std::size_t at, std::string& params) {
 }
 
 constexpr int kRowCells = kCols;
+// A cell whose look is not known: no model cell equals it.
+constexpr char32_t kUnknownGlyph = 0xFFFFFFFF;
 
 }  // namespace
 
@@ -312,9 +314,10 @@ CellPainter::Scroll CellPainter::best_scroll(const GlyphScreen& want) const {
 }
 
 void CellPainter::scroll(const Scroll& s, std::string& out) {
-  // With the background erasing, lines scrolled in around a smaller model
-  // must come in the terminal's own colours.
-  if (caps_.bce && (cols_ > kCols || !pen_known_)) set_pen(Pen{}, out);
+  // Lines scrolled in around a smaller model must come in the terminal's
+  // own colours; many terminals erase with the background even when their
+  // description does not say so.
+  if (cols_ > kCols || !pen_known_) set_pen(Pen{}, out);
   const int shift = s.by > 0 ? s.by : -s.by;
   out += format(caps_.csr, top_ + s.top, top_ + s.bottom);
   cursor_known_ = false;
@@ -334,7 +337,9 @@ void CellPainter::scroll(const Scroll& s, std::string& out) {
   }
   out += format(caps_.csr, 0, lines_ - 1);
   cursor_known_ = false;
-  const Glyph blank{U' ', caps_.bce ? pen_ : Pen{}};
+  // What a line scrolled in shows is known when the attributes are off or
+  // the terminal erases with them; else it is painted again in full.
+  const Glyph blank = pen_ == Pen{} || caps_.bce ? Glyph{U' ', pen_} : Glyph{kUnknownGlyph, Pen{}};
   GlyphScreen before = shown_;
   for (int r = s.top; r <= s.bottom; ++r) {
     const int from = r + s.by;
