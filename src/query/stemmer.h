@@ -2,13 +2,13 @@
 // libstemmer: MAKING and MAKES become MAKE, DIRECTORIES becomes DIRECTORI.
 // Words come and go in the program's upper case; only words of letters
 // A to Z (and the apostrophe) are stemmed, any other word is its own stem.
+// The library is loaded on the first word stemmed; where it cannot be,
+// every word is its own stem.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
-
-struct sb_stemmer;
 
 namespace zem {
 
@@ -27,10 +27,9 @@ class Stemmer {
   std::string stem(std::string_view word);
 
  private:
-  struct Free {
-    void operator()(sb_stemmer* s) const;
-  };
-  std::unique_ptr<sb_stemmer, Free> stemmer_;
+  struct Library;  // the loaded library, its functions and its stemmer
+  std::unique_ptr<Library> library_;
+  bool tried_ = false;
   std::string buffer_;
 };
 
