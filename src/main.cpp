@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,36 @@
 #include "text/printable.h"
 
 namespace {
+
+// Standard output or error as a stream, made where one is needed: the
+// standard streams' set-up (every stream and locale facet of the C++
+// library) is not paid before the first screen.
+class StdioBuf : public std::streambuf {
+ public:
+  explicit StdioBuf(std::FILE* f) : file_(f) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    return std::fputc(c, file_) == EOF ? traits_type::eof() : c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), file_));
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+class StdioStream : public std::ostream {
+ public:
+  explicit StdioStream(std::FILE* f) : std::ostream(nullptr), buf_(f) { rdbuf(&buf_); }
+
+ private:
+  StdioBuf buf_;
+};
+
+void say(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
 void usage(std::ostream& out) {
   out << "Usage: zem [NAME]\n"
@@ -41,11 +72,12 @@ void usage(std::ostream& out) {
 
 int run(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
-    usage(std::cout);
+    StdioStream out(stdout);
+    usage(out);
     return 0;
   }
   if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::cout << "zem " << ZEM_VERSION << "\n";
+    std::fputs("zem " ZEM_VERSION "\n", stdout);
     return 0;
   }
   if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) {
@@ -62,16 +94,18 @@ int run(int argc, char** argv) {
         rest.emplace_back(argv[i]);
     }
     if (rest.empty() || rest.size() > 2 || (plain && list)) {
-      usage(std::cerr);
+      StdioStream err(stderr);
+      usage(err);
       return 2;
     }
     const auto output = list ? zem::AskOutput::kRanking : plain ? zem::AskOutput::kPlain : zem::AskOutput::kTopic;
+    StdioStream out(stdout), err(stderr);
     return zem::ask_once(rest[0], rest.size() == 2 ? rest[1] : "",
-                         zem::user_config_dir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), std::cout,
-                         std::cerr, output);
+                         zem::user_config_dir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), out, err,
+                         output);
   }
   if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
-    std::cerr << "zem: unknown option " << argv[1] << " (try zem --help)\n";
+    say(std::string("zem: unknown option ") + argv[1] + " (try zem --help)\n");
     return 2;
   }
 
@@ -85,27 +119,26 @@ int run(int argc, char** argv) {
   std::string error;
   auto machine = zem::RealPlatform::create(error);
   if (!machine) {
-    std::cerr << "zem: " << error << "\n";
+    say("zem: " + error + "\n");
     return 2;
   }
   zem::App app(machine->platform());
   app.config_dir = zem::user_config_dir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   // Said before the screen is taken, so they stand on the terminal afterwards.
-  app.warn = [](const std::string& what) { std::cerr << "zem: warning: " << zem::printable(what) << "\n"; };
+  app.warn = [](const std::string& what) { say("zem: warning: " + zem::printable(what) + "\n"); };
   app.history_file = zem::history_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
   const int status = zem::startup(app, tail);
   // Below the fatal window: which file was missing or wrong.
-  if (status != 0 && !app.fatal_detail.empty()) std::cerr << "zem: " << zem::printable(app.fatal_detail) << "\n";
+  if (status != 0 && !app.fatal_detail.empty()) say("zem: " + zem::printable(app.fatal_detail) + "\n");
   return status;
 }
 
 // An answer that did not reach standard output is no answer: a full disk
 // or a closed pipe ends with status 2 and the reason.
 int finish(int status) {
-  std::cout.flush();
-  if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
   // errno still holds what the failed write met: nothing runs after it.
-  std::cerr << "zem: cannot write to standard output: " << (errno ? std::strerror(errno) : "write error") << "\n";
+  say(std::string("zem: cannot write to standard output: ") + (errno ? std::strerror(errno) : "write error") + "\n");
   return 2;
 }
 
