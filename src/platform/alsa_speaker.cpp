@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -22,6 +23,8 @@ constexpr double kTickSeconds = 65536.0 / 1193182.0;
 constexpr std::int16_t kAmplitude = 6000;
 // The speaker's thread runs at this lower priority (a nice value).
 constexpr int kOpeningNice = 10;
+// The longest the device waits for the first screen.
+constexpr auto kHoldOpening = std::chrono::milliseconds(500);
 
 // The library reports its failures on standard error, which is the screen;
 // a missing sound card must stay silent.
@@ -145,8 +148,18 @@ void AlsaSpeaker::start() {
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
+void AlsaSpeaker::screen_shown() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (shown_) return;
+    shown_ = true;
+  }
+  changed_.notify_all();
+}
+
 bool AlsaSpeaker::has_device() {
   std::unique_lock lock(mutex_);
+  shown_ = true;  // asked outright: no waiting for a screen
   if (state_ == State::unopened) start();
   changed_.wait(lock, [this] { return state_ == State::open || state_ == State::none; });
   return state_ == State::open;
@@ -172,6 +185,10 @@ void AlsaSpeaker::play() {
   // Opening the device takes a few milliseconds of work; where the machine
   // is busy, drawing the screen goes first.
   ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kOpeningNice);
+  if (wait_for_screen_) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, kHoldOpening, [this] { return shown_ || closing_; });
+  }
   Device device(library_, device_);
   std::unique_lock lock(mutex_);
   state_ = device.open() ? State::open : State::none;

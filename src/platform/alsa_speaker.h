@@ -5,7 +5,10 @@
 // The sound library is loaded, and the device opened, on the first tone,
 // by a thread of the speaker's own that then plays what the program queues:
 // opening a device reads the library's configuration and probes the sound
-// cards, which must not hold up the first screen. Nothing else runs there.
+// cards, which must not hold up the first screen: given a screen to wait
+// for, the thread opens the device once the program has shown it (or after
+// a short while at most), and the tones asked for meanwhile follow then.
+// Nothing else runs there.
 #pragma once
 
 #include <condition_variable>
@@ -43,6 +46,9 @@ class AlsaSpeaker : public Speaker {
 
   void tone(int hertz, double ticks) override;
   void beep() override;
+  // The device is opened only after screen_shown() (or kHoldOpening).
+  void wait_for_screen() { wait_for_screen_ = true; }
+  void screen_shown();
   // Opens the device if no tone has yet, and waits for the outcome: false
   // when there is none (tones are silent).
   bool has_device();
@@ -59,6 +65,8 @@ class AlsaSpeaker : public Speaker {
   std::condition_variable changed_;
   State state_ = State::unopened;
   bool closing_ = false;
+  bool wait_for_screen_ = false;
+  bool shown_ = false;
   std::deque<std::vector<std::int16_t>> queue_;
   std::thread thread_;
 };

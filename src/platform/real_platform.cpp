@@ -23,8 +23,11 @@ namespace zem {
 namespace {
 
 // The sound device and the print queue, made in this one place.
-std::unique_ptr<Speaker> make_speaker(Terminal& terminal) {
-  return std::make_unique<AlsaSpeaker>([&terminal] { terminal.beep(); });
+// Its device is opened once the first screen stands.
+std::unique_ptr<AlsaSpeaker> make_speaker(Terminal& terminal) {
+  auto speaker = std::make_unique<AlsaSpeaker>([&terminal] { terminal.beep(); });
+  speaker->wait_for_screen();
+  return speaker;
 }
 std::unique_ptr<Printer> make_printer() { return std::make_unique<CupsPrinter>(); }
 
@@ -37,6 +40,9 @@ class Machine final : public RealPlatform {
                                     guard_.arm(*r);
                                   else
                                     guard_.disarm();
+                                },
+                                [this] {
+                                  if (speaker_) speaker_->screen_shown();
                                 }}),
         clock_([this](RealClock::TimePoint t) { terminal_.wait_until(t); }),
         shell_(&terminal_, &guard_),
@@ -54,7 +60,7 @@ class Machine final : public RealPlatform {
   RealClock clock_;
   DosFiles files_;
   RealShell shell_;
-  std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<AlsaSpeaker> speaker_;
   std::unique_ptr<Printer> printer_;
   Platform platform_;
 };

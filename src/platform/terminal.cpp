@@ -342,6 +342,7 @@ void Terminal::draw(const TextScreen& s) {
   write_out(out);
   show_cursor(mode);
   last_present_ = SteadyClock::now();
+  if (setup_.on_shown) setup_.on_shown();
 }
 
 int Terminal::cursor_mode(const TextScreen& s) const {

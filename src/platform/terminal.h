@@ -33,6 +33,8 @@ struct TerminalSetup {
   // Told when the screen becomes ours (with what restores it) and when it
   // stops being ours (nullptr).
   std::function<void(const TerminalRestore*)> on_screen;
+  // Told after each update of the screen.
+  std::function<void()> on_shown;
 };
 
 class Terminal : public Display, public Keyboard {
