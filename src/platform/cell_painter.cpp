@@ -55,6 +55,8 @@ std::size_t sgr_at(const std::string& s, std::size_t at, std::string& params) {
 constexpr int kRowCells = kCols;
 // A cell whose look is not known: no model cell equals it.
 constexpr char32_t kUnknownGlyph = 0xFFFFFFFF;
+// Lines with cells in several pens from which painting pen by pen may pay.
+constexpr int kMixedLines = 2;
 
 }  // namespace
 
@@ -206,21 +208,23 @@ void CellPainter::put(const Glyph& g, int row, int col, std::string& out) {
   }
 }
 
-void CellPainter::paint_row(const GlyphScreen& want, int row, std::string& out) {
+void CellPainter::paint_row(const GlyphScreen& want, int row, const Pen* only, std::string& out) {
   const Glyph* w = &want[static_cast<std::size_t>(row * kCols)];
   Glyph* s = &shown_[static_cast<std::size_t>(row * kCols)];
+  // Cells to write now: those that differ, in the pen `only` when given.
+  const auto now = [&](int c) { return w[c] != s[c] && (only == nullptr || w[c].pen == *only); };
   int last = kCols - 1;
-  while (last >= 0 && w[last] == s[last]) --last;
+  while (last >= 0 && !now(last)) --last;
   int c = 0;
   while (c <= last) {
-    if (w[c] == s[c]) {
+    if (!now(c)) {
       // Cells already right: written over when that is shorter than a move.
       int e = c;
       int bytes = 0;
       bool same_pen = true;
-      while (e <= last && w[e] == s[e]) {
+      while (e <= last && !now(e)) {
         bytes += glyph_bytes(w[e].ch, caps_.utf8);
-        same_pen = same_pen && pen_known_ && w[e].pen == pen_;
+        same_pen = same_pen && pen_known_ && w[e].pen == pen_ && w[e] == s[e];
         ++e;
       }
       const bool through = same_pen && cursor_known_ && row_ == top_ + row && col_ == left_ + c && bytes <= 3;
@@ -349,11 +353,64 @@ void CellPainter::scroll(const Scroll& s, std::string& out) {
   }
 }
 
+void CellPainter::paint_rows(const GlyphScreen& want, const Pen* first, std::string& out) {
+  if (first)
+    for (int r = 0; r < kRows; ++r) paint_row(want, r, first, out);
+  for (int r = 0; r < kRows; ++r) paint_row(want, r, nullptr, out);
+}
+
 void CellPainter::paint(const GlyphScreen& want, std::optional<std::array<int, 2>> cursor, std::string& out) {
   if (!known_) return;
   // A scroll pays when it saves more cells than its own few sequences cost.
   if (const Scroll s = best_scroll(want); s.gain > 24) scroll(s, out);
-  for (int r = 0; r < kRows; ++r) paint_row(want, r, out);
+  // Where several lines change in more than one pen, the pen most changed
+  // cells take may go first over the whole screen and the others after it:
+  // a few cells in another pen inside its lines (a link, a mark) then cost
+  // two short moves instead of two changes of attributes. Both ways are
+  // tried and the shorter is sent.
+  std::array<std::pair<Pen, int>, 8> pens{};
+  std::size_t kinds = 0;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (want[i] == shown_[i]) continue;
+    std::size_t k = 0;
+    while (k < kinds && !(pens[k].first == want[i].pen)) ++k;
+    if (k == kinds) {
+      if (kinds == pens.size()) continue;
+      pens[kinds++] = {want[i].pen, 0};
+    }
+    ++pens[k].second;
+  }
+  int mixed = 0;  // lines with changes in the first pen and in others
+  Pen first;
+  if (kinds > 1) {
+    first = std::max_element(pens.begin(), pens.begin() + static_cast<std::ptrdiff_t>(kinds),
+                             [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+    for (int r = 0; r < kRows; ++r) {
+      bool in_first = false, in_other = false;
+      for (int c = 0; c < kCols; ++c) {
+        const std::size_t i = static_cast<std::size_t>(r * kCols + c);
+        if (want[i] == shown_[i]) continue;
+        (want[i].pen == first ? in_first : in_other) = true;
+      }
+      mixed += in_first && in_other;
+    }
+  }
+  if (mixed >= kMixedLines) {
+    CellPainter by_pen = *this;
+    std::string pen_first;
+    by_pen.paint_rows(want, &first, pen_first);
+    std::string in_order;
+    paint_rows(want, nullptr, in_order);
+    if (pen_first.size() < in_order.size()) {
+      *this = std::move(by_pen);
+      out += pen_first;
+    } else {
+      out += in_order;
+    }
+  } else {
+    paint_rows(want, nullptr, out);
+  }
   if (cursor) move_to(top_ + (*cursor)[0], left_ + (*cursor)[1], out);
 }
 

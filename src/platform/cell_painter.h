@@ -75,7 +75,9 @@ class CellPainter {
   };
   Scroll best_scroll(const GlyphScreen& want) const;
   void scroll(const Scroll& s, std::string& out);
-  void paint_row(const GlyphScreen& want, int row, std::string& out);
+  // Every line; with `first`, the cells of that pen first over all lines.
+  void paint_rows(const GlyphScreen& want, const Pen* first, std::string& out);
+  void paint_row(const GlyphScreen& want, int row, const Pen* only, std::string& out);
   void put(const Glyph& g, int row, int col, std::string& out);
   void set_pen(const Pen& pen, std::string& out);
   void move_to(int row, int col, std::string& out);
