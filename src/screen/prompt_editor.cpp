@@ -37,7 +37,9 @@ class Prompt {
         f_(field),
         width_(std::max(field.width, 0)),
         attr_(static_cast<std::uint8_t>(myattr(field.fg, field.bg) & 0xFF)),
-        fill_(static_cast<char>(field.fill < 1 || field.fill > 255 ? ' ' : field.fill)) {
+        fill_(static_cast<char>(field.fill < 1 || field.fill > 255 ? ' ' : field.fill)),
+        search_row_(std::clamp(field.search_row, 1, kRows)),  // (the search line is always on the screen)
+        search_col_(std::clamp(field.search_col, 1, kCols)) {
     set_text(std::move(text));
     hist_at_ = history().size();
   }
@@ -203,7 +205,7 @@ class Prompt {
     before_cur_ = cur_;
     before_hist_ = hist_at_;
     match_ = history().size();
-    for (int c = 1; c <= kCols; ++c) covered_[static_cast<std::size_t>(c - 1)] = kit_.screen.at(f_.search_row, c);
+    for (int c = 1; c <= kCols; ++c) covered_[static_cast<std::size_t>(c - 1)] = kit_.screen.at(search_row_, c);
     show_search();
   }
 
@@ -258,18 +260,18 @@ class Prompt {
 
   void show_search() {
     TextScreen& s = kit_.screen;
-    for (int c = 1; c <= kCols; ++c) s.cells[static_cast<std::size_t>(TextScreen::index(f_.search_row, c))] = covered_[static_cast<std::size_t>(c - 1)];
+    for (int c = 1; c <= kCols; ++c) s.cells[static_cast<std::size_t>(TextScreen::index(search_row_, c))] = covered_[static_cast<std::size_t>(c - 1)];
     std::string label = std::string(failing_ ? " Search (not found): " : " Search: ") + query_ + " ";
-    const int room = kCols - f_.search_col;
+    const int room = kCols - search_col_;
     if (room <= 0) return;
     if (static_cast<int>(label.size()) > room) label.erase(0, label.size() - static_cast<std::size_t>(room));
-    vprint(s, label, f_.search_row, f_.search_col, f_.search_attr);
+    vprint(s, label, search_row_, search_col_, f_.search_attr);
   }
 
   void end_search() {
     searching_ = false;
     TextScreen& s = kit_.screen;
-    for (int c = 1; c <= kCols; ++c) s.cells[static_cast<std::size_t>(TextScreen::index(f_.search_row, c))] = covered_[static_cast<std::size_t>(c - 1)];
+    for (int c = 1; c <= kCols; ++c) s.cells[static_cast<std::size_t>(TextScreen::index(search_row_, c))] = covered_[static_cast<std::size_t>(c - 1)];
   }
 
   Platform& platform_;
@@ -278,6 +280,7 @@ class Prompt {
   const int width_;
   const std::uint8_t attr_;
   const char fill_;
+  const int search_row_, search_col_;
   std::string text_;
   int cur_ = 0;  // from 0; len() is the place after the text
   bool insert_ = true;
