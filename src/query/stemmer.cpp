@@ -2,11 +2,16 @@
 // words it is given here are ASCII, where that is also code page 437.
 #include "query/stemmer.h"
 
-#include <libstemmer.h>
-
 #include <new>
 
-#include "platform/shared_library.h"
+// The English module of libstemmer (its header is not installed): the
+// library's general entry point would link the tables of every language.
+extern "C" {
+SN_env* english_UTF_8_create_env(void);
+void english_UTF_8_close_env(SN_env* z);
+int english_UTF_8_stem(SN_env* z);
+int SN_set_current(SN_env* z, int size, const unsigned char* s);
+}
 
 namespace zem {
 
@@ -19,50 +24,35 @@ bool stemmable(std::string_view word) {
   return true;
 }
 
-}  // namespace
-
-struct Stemmer::Library {
-  SharedLibrary library{ZEM_STEMMER_SONAME};
-  decltype(&sb_stemmer_new) make = nullptr;
-  decltype(&sb_stemmer_delete) free = nullptr;
-  decltype(&sb_stemmer_stem) stem = nullptr;
-  decltype(&sb_stemmer_length) length = nullptr;
-  sb_stemmer* stemmer = nullptr;
-
-  Library() {
-    if (!(library.bind(make, "sb_stemmer_new") && library.bind(free, "sb_stemmer_delete") &&
-          library.bind(stem, "sb_stemmer_stem") && library.bind(length, "sb_stemmer_length")))
-      return;
-    stemmer = make("english", nullptr);
-    // Only a failed allocation can leave it null: "english" is built in.
-    if (!stemmer) throw std::bad_alloc();
-  }
-  ~Library() {
-    if (stemmer) free(stemmer);
-  }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
+// The start of the module's environment: the word, the cursor and the
+// word's length, which is all that is read here.
+struct EnvHead {
+  unsigned char* p;
+  int c;
+  int l;
 };
 
-Stemmer::Stemmer() = default;
+}  // namespace
+
+void Stemmer::Free::operator()(SN_env* env) const { english_UTF_8_close_env(env); }
+
+Stemmer::Stemmer() : env_(english_UTF_8_create_env()) {
+  if (!env_) throw std::bad_alloc();
+}
 
 Stemmer::~Stemmer() = default;
 
 std::string Stemmer::stem(std::string_view word) {
   if (!stemmable(word)) return std::string(word);
-  if (!tried_) {
-    tried_ = true;
-    auto lib = std::make_unique<Library>();
-    if (lib->stemmer) library_ = std::move(lib);
-  }
-  if (!library_) return std::string(word);
   buffer_.assign(word);
   for (char& c : buffer_) c = static_cast<char>(c == '\'' ? c : c - 'A' + 'a');
-  sb_stemmer* const st = library_->stemmer;
-  const sb_symbol* out =
-      library_->stem(st, reinterpret_cast<const sb_symbol*>(buffer_.data()), static_cast<int>(buffer_.size()));
-  if (out == nullptr) return std::string(word);  // out of memory: the word as it is
-  std::string s(reinterpret_cast<const char*>(out), static_cast<std::size_t>(library_->length(st)));
+  // Out of memory: the word as it is.
+  if (SN_set_current(env_.get(), static_cast<int>(buffer_.size()),
+                     reinterpret_cast<const unsigned char*>(buffer_.data())) != 0 ||
+      english_UTF_8_stem(env_.get()) < 0)
+    return std::string(word);
+  const EnvHead* head = reinterpret_cast<const EnvHead*>(env_.get());
+  std::string s(reinterpret_cast<const char*>(head->p), static_cast<std::size_t>(head->l));
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;

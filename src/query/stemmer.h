@@ -2,13 +2,14 @@
 // libstemmer: MAKING and MAKES become MAKE, DIRECTORIES becomes DIRECTORI.
 // Words come and go in the program's upper case; only words of letters
 // A to Z (and the apostrophe) are stemmed, any other word is its own stem.
-// The library is loaded on the first word stemmed; where it cannot be,
-// every word is its own stem.
+// Only the English module of libstemmer is linked, and called directly.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+
+struct SN_env;
 
 namespace zem {
 
@@ -27,9 +28,10 @@ class Stemmer {
   std::string stem(std::string_view word);
 
  private:
-  struct Library;  // the loaded library, its functions and its stemmer
-  std::unique_ptr<Library> library_;
-  bool tried_ = false;
+  struct Free {
+    void operator()(SN_env* env) const;
+  };
+  std::unique_ptr<SN_env, Free> env_;
   std::string buffer_;
 };
 
