@@ -149,16 +149,16 @@ TEST(DemoQuestions, RankedSearchAnswersNineInTen) {
   ASSERT_NE(at, std::string::npos);
   c.replace(at, 12, "\r\nSEARCH=0\r\n");
   plain.write("ZEM.CFG", c);
-  int specified = 0;
+  int exact = 0;
   for (const auto& q : set) {
     zem::ScriptedPlatform machine{plain.path()};
     zem::App app(machine.platform());
     std::ostringstream out, err;
     zem::answer(app, q.text, "DEMO", out, err, zem::AskOutput::kPlain);
-    specified += right_answer(out.str(), q);
+    exact += right_answer(out.str(), q);
   }
 
-  std::cout << "demo question set: SEARCH=0 " << specified << "/" << set.size() << ", SEARCH=1 " << ranked << "/"
+  std::cout << "demo question set: SEARCH=0 " << exact << "/" << set.size() << ", SEARCH=1 " << ranked << "/"
             << set.size() << "\nmissed with SEARCH=1:\n" << misses;
   EXPECT_GE(ranked * 10, static_cast<int>(set.size()) * 9) << "missed:\n" << misses;
 }
