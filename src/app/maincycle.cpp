@@ -13,6 +13,7 @@
 #include "query/word_filter.h"
 #include "platform/scan_codes.h"
 #include "screen/editor.h"
+#include "screen/input_line.h"
 #include "text/rounding.h"
 #include "screen/services.h"
 #include "viewer/page.h"
@@ -22,10 +23,6 @@ namespace zem {
 
 namespace {
 
-constexpr int kInputRow = 24;
-constexpr int kInputCol = 2;
-constexpr int kInputWidth = 78;
-constexpr int kInputFill = 95;  // "_"
 constexpr char kLabelOpen = static_cast<char>(181);
 constexpr char kLabelClose = static_cast<char>(198);
 

@@ -9,16 +9,13 @@
 #include "config/help_window.h"
 #include "platform/history_file.h"
 #include "platform/scan_codes.h"
+#include "screen/input_line.h"
 #include "screen/prompt_editor.h"
 
 namespace zem {
 
 namespace {
 
-constexpr int kInputRow = 24;
-constexpr int kInputCol = 2;
-constexpr int kInputWidth = 78;
-constexpr int kInputFill = 95;  // "_"
 constexpr int kSearchRow = 25;  // the input box's lower border
 constexpr int kSearchCol = 3;
 

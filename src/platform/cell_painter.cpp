@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/cp437.h"
+
 namespace zem {
 
 namespace {
@@ -19,23 +21,11 @@ std::string format(const std::string& cap, int a, int b = 0) {
 }
 
 void append_glyph(std::string& out, char32_t cp, bool utf8) {
-  if (!utf8 || cp < 0x80) {
+  if (!utf8 || cp < 0x80)
     out += static_cast<char>(cp < 0x100 ? cp : U'?');
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  else
+    append_utf8(out, cp);
 }
-
 int glyph_bytes(char32_t cp, bool utf8) {
   if (!utf8 || cp < 0x80) return 1;
   return cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;

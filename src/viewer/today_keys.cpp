@@ -8,6 +8,7 @@
 
 #include "config/help_window.h"
 #include "platform/scan_codes.h"
+#include "screen/input_line.h"
 #include "screen/prompt_editor.h"
 #include "screen/services.h"
 #include "screen/video.h"
@@ -22,9 +23,6 @@ namespace zem {
 namespace {
 
 constexpr char kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
-constexpr int kInputRow = 24;
-constexpr int kInputCol = 2;
-constexpr int kInputWidth = 78;
 
 // The place of link k of the page in the topic: its record and column.
 std::pair<std::int64_t, int> linkplace(const Session& app, int k) {
