@@ -153,17 +153,30 @@ void CellPainter::set_pen(const Pen& want, std::string& out) {
 void CellPainter::move_to(int row, int col, std::string& out) {
   if (cursor_known_ && row == row_ && col == col_) return;
   std::string best = format(caps_.cup, row, col);
-  const auto consider = [&best](std::string s) {
-    if (!s.empty() && (best.empty() || s.size() < best.size())) best = std::move(s);
+  const auto consider = [](std::string& best_so_far, std::string s) {
+    if (!s.empty() && (best_so_far.empty() || s.size() < best_so_far.size())) best_so_far = std::move(s);
   };
-  if (row == 0 && col == 0) consider(caps_.home);
-  if (cursor_known_ && row == row_) {
-    consider(format(caps_.hpa, col));
-    if (col == 0) consider(caps_.cr);
-    if (col == col_ + 1) consider(caps_.cuf1);
-    if (col > col_) consider(format(caps_.cuf, col - col_));
+  if (row == 0 && col == 0) consider(best, caps_.home);
+  if (cursor_known_) {
+    // From where the cursor is: a move down or up, then one along the line;
+    // each part as short as the terminal can say it.
+    std::string down;
+    if (row != row_) {
+      consider(down, format(caps_.vpa, row));
+      if (row == row_ + 1) consider(down, caps_.cud1);
+      if (row == row_ - 1) consider(down, caps_.cuu1);
+      consider(down, row > row_ ? format(caps_.cud, row - row_) : format(caps_.cuu, row_ - row));
+    }
+    std::string along;
+    if (col != col_) {
+      consider(along, format(caps_.hpa, col));
+      if (col == 0) consider(along, caps_.cr);
+      if (col == col_ + 1) consider(along, caps_.cuf1);
+      if (col == col_ - 1) consider(along, caps_.cub1);
+      consider(along, col > col_ ? format(caps_.cuf, col - col_) : format(caps_.cub, col_ - col));
+    }
+    if ((row == row_ || !down.empty()) && (col == col_ || !along.empty())) consider(best, down + along);
   }
-  if (cursor_known_ && col == col_) consider(format(caps_.vpa, row));
   out += best;
   row_ = row;
   col_ = col;

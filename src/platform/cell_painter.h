@@ -1,9 +1,10 @@
 // What the terminal shows of the cell model, and the bytes that bring it to
 // a new picture: only the cells that differ, the colours and attributes
 // only when they change (they stay set between updates), the cursor moved
-// only where it must be, blank runs erased and repeated characters repeated
-// where the terminal can, and a block of lines that moved scrolled instead
-// of redrawn. Control strings come from the terminal's terminfo entry.
+// only where it must be and by the shortest of absolute and relative moves,
+// blank runs erased and repeated characters repeated where the terminal
+// can, and a block of lines that moved scrolled instead of redrawn. Control
+// strings come from the terminal's terminfo entry.
 #pragma once
 
 #include <array>
@@ -38,6 +39,9 @@ using GlyphScreen = std::array<Glyph, kCells>;
 // The control strings of the terminal, empty where it has none.
 struct PaintCaps {
   std::string cup, home, hpa, vpa, cuf, cuf1, cr;
+  // Relative moves; cud1 is often a line feed, given only where the
+  // terminal's line discipline sends it unchanged.
+  std::string cud1, cud, cuu1, cuu, cub1, cub;
   std::string csr, ind, indn, ri, rin;
   std::string ech, el, rep;
   std::string sgr0, bold, blink, rev, smacs, rmacs, setaf, setab;

@@ -243,6 +243,18 @@ void Terminal::set_painter() {
   c.cuf = cap("cuf");
   c.cuf1 = cap("cuf1");
   c.cr = cap("cr");
+  // A line feed moves straight down only where the line discipline does not
+  // turn it into a new line; ncurses normally turns that off.
+  termios modes{};
+  const bool lf_is_newline = ::tcgetattr(setup_.out_fd, &modes) != 0 ||
+                             ((modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0);
+  c.cud1 = cap("cud1");
+  if (lf_is_newline && c.cud1.find('\n') != std::string::npos) c.cud1.clear();
+  c.cud = cap("cud");
+  c.cuu1 = cap("cuu1");
+  c.cuu = cap("cuu");
+  c.cub1 = cap("cub1");
+  c.cub = cap("cub");
   c.csr = cap("csr");
   c.ind = cap("ind");
   c.indn = cap("indn");

@@ -92,6 +92,12 @@ class Emulated {
         if (static_cast<bool>(cell.attrs.blink) != tc.blink) return at + ": blink";
         if (static_cast<bool>(cell.attrs.bold) != tc.bold) return at + ": bold";
       }
+    if (s.cursor_visible) {
+      VTermPos pos{};
+      vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+      if (pos.row != top + s.cursor_row - 1 || pos.col != left + s.cursor_col - 1)
+        return "cursor at terminal row " + std::to_string(pos.row + 1) + " column " + std::to_string(pos.col + 1);
+    }
     return "";
   }
 
@@ -162,6 +168,17 @@ const std::vector<Step>& steps() {
            for (int c = 1; c <= kCols; ++c) vprint(s, std::string(1, static_cast<char>(s.char_at(r, c))), r, c, 0x2F);
        }},
       {"the whole screen again, blinking off", [](TextScreen& s) { page(s, 1, false, false); }},
+      // The cursor from where the last character left it: no move, back
+      // some columns, back one, up one, down two.
+      {"a word typed at the prompt", [](TextScreen& s) {
+         vprint(s, "word", 24, 74, 0x70);
+         s.cursor_visible = true;
+         s.set_cursor(24, 78);
+       }},
+      {"the cursor back four", [](TextScreen& s) { s.set_cursor(24, 74); }},
+      {"the cursor back one", [](TextScreen& s) { s.set_cursor(24, 73); }},
+      {"the cursor up one", [](TextScreen& s) { s.set_cursor(23, 73); }},
+      {"the cursor down two", [](TextScreen& s) { s.set_cursor(25, 73); }},
   };
   return all;
 }
