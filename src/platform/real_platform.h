@@ -1,4 +1,4 @@
-// The real machine: the terminal through ncursesw (display and keys), the
+// The real machine: the terminal through its terminfo entry (display and keys), the
 // monotonic tick clock, the sound device, the system print queue, the programs links name
 // and the file system.
 #pragma once

@@ -1,9 +1,9 @@
-// The terminal display and keyboard; see terminal.h. ncurses keeps the
-// terminal's modes, enters the full screen, clears it and shows the notice;
-// the model's cells are drawn by the CellPainter, which knows what each
-// update left and sends only what changed. Whatever one of the two writes
-// goes out whole before the other writes, so that they never interleave;
-// the painter turns its attributes off before ncurses writes again.
+// The terminal display and keyboard; see terminal.h. The control strings
+// come from the terminal's terminfo entry (through ncurses' terminfo
+// functions); the program sets the terminal's modes itself. The model's
+// cells are drawn by the CellPainter, which knows what each update left and
+// sends only what changed; it turns its attributes off before anything
+// else (a clear, the notice, a child program) writes.
 #include "platform/terminal.h"
 
 #define NCURSES_NOMACROS 1
@@ -19,13 +19,13 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
 #include "platform/cp437.h"
 #include "platform/glyphs.h"
 #include "platform/scan_codes.h"
-#include "platform/terminfo.h"
 
 namespace zem {
 
@@ -109,12 +109,7 @@ class BlockSignals {
 
 Terminal::Terminal(TerminalSetup setup) : setup_(std::move(setup)), decoder_(setup_.utf8) {}
 
-Terminal::~Terminal() {
-  close();
-  if (screen_) delscreen(screen_);
-  if (out_file_) std::fclose(out_file_);
-  if (in_file_) std::fclose(in_file_);
-}
+Terminal::~Terminal() { close(); }
 
 void Terminal::write_out(std::string_view bytes) const {
   while (!bytes.empty()) {
@@ -125,7 +120,17 @@ void Terminal::write_out(std::string_view bytes) const {
   }
 }
 
-std::string Terminal::cap(const char* name) const { return without_padding(string_cap(name)); }
+std::string Terminal::cap(const char* name) const {
+  if (!entry_) return {};
+  entry_->select();
+  return without_padding(string_cap(name));
+}
+
+std::string Terminal::cap_with(const char* name, int a, int b) const {
+  const std::string s = cap(name);
+  const char* out = s.empty() ? nullptr : tiparm(s.c_str(), a, b);
+  return out ? out : "";
+}
 
 void Terminal::notify(bool ours) {
   if (setup_.on_screen) setup_.on_screen(ours ? &restore_ : nullptr);
@@ -133,60 +138,64 @@ void Terminal::notify(bool ours) {
 
 void Terminal::start() {
   if (active_ || unusable_) return;
-  if (!screen_) {
+  if (!entry_) {
     ::tcgetattr(setup_.out_fd, &restore_.shell);
-    out_file_ = ::fdopen(::dup(setup_.out_fd), "w");
-    in_file_ = ::fdopen(::dup(setup_.in_fd), "r");
-    use_tioctl(TRUE);
-    if (out_file_ && in_file_) screen_ = newterm(setup_.term.c_str(), out_file_, in_file_);
-    if (!screen_) {
+    entry_ = std::make_unique<TerminfoEntry>(setup_.term, setup_.out_fd);
+    if (!entry_->loaded()) {
       // Checked before, so this is rare; the program then runs unseen.
+      entry_.reset();
       unusable_ = true;
       return;
     }
-    set_term(screen_);
-    cbreak();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    idlok(stdscr, TRUE);
-    typeahead(-1);  // keys typed ahead must not cut a presentation short
-    if (has_colors() && start_color() == OK) {
-      depth_ = color_depth(COLORS, COLOR_PAIRS);
-      // Pair 0 is free with 16 colours: it shows the terminal's own colours
-      // around a centred screen. With 8, it is white on black, which the
-      // model needs.
-      if (depth_ == ColorDepth::sixteen) use_default_colors();
-    }
-    // The painter places the cursor; ncurses leaves it where it is.
-    leaveok(stdscr, TRUE);
+    entry_->select();
+    // Colours where the terminal sets ANSI colours by number; with 16 the
+    // terminal's own colours show around a centred screen.
+    if (string_cap("setaf") && string_cap("setab")) depth_ = color_depth(tigetnum("colors"), tigetnum("pairs"));
     set_painter();
     for (const KeyCap& k : kKeyCaps)
       if (const char* s = string_cap(k.name); s && s[0] == '\x1b') decoder_.add_sequence(s, ext_key(k.code));
     style_set_ = cap("Ss");
     restore_.fd = setup_.out_fd;
     set_restore();
-    // Ctrl+S and Ctrl+Q are keys while the screen is ours, not flow
-    // control: with IXON on, Ctrl+S would freeze the display until Ctrl+Q.
-    // The modes as found (restore_.shell) keep it for the shell.
-    termios modes{};
-    if (::tcgetattr(setup_.out_fd, &modes) == 0) {
-      modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-      ::tcsetattr(setup_.out_fd, TCSANOW, &modes);
-    }
-    def_prog_mode();
-    ::tcgetattr(setup_.out_fd, &restore_.prog);
-  } else {
-    // Taken up again after close(): ncurses re-enters on the next update.
-    reset_prog_mode();
-    clearok(curscr, TRUE);
+    // Keys one at a time, not echoed; Enter arrives as a carriage return and
+    // a line feed written moves straight down; Ctrl+C and Ctrl+Z keep their
+    // meaning (without flushing what was typed). Ctrl+S and Ctrl+Q are keys,
+    // not flow control: with IXON on, Ctrl+S would freeze the display until
+    // Ctrl+Q. The modes as found (restore_.shell) go back to the shell.
+    restore_.prog = restore_.shell;
+    termios& m = restore_.prog;
+    m.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON | IXOFF);
+    m.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    m.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    m.c_lflag |= ISIG | NOFLSH;
+    m.c_cc[VMIN] = 1;
+    m.c_cc[VTIME] = 0;
   }
+  enter();
   active_ = true;
   cursor_mode_ = -1;
   placed_known_ = false;
   notify(true);
   send_mouse_mode();
 }
+
+void Terminal::set_modes(const termios& modes) const {
+  while (::tcsetattr(setup_.out_fd, TCSADRAIN, &modes) != 0 && errno == EINTR) {
+  }
+}
+
+void Terminal::enter() {
+  set_modes(restore_.prog);
+  fit_size();
+  // The alternate screen, the whole screen scrolling, the attributes off,
+  // lines wrapping at the right margin; the painter clears before it draws.
+  std::string out = painter_.release() + cap("smcup");
+  out += cap_with("csr", 0, lines_ - 1);
+  out += cap("sgr0") + cap("smam");
+  write_out(out);
+}
+
+std::string Terminal::clear_bytes() const { return cap("sgr0") + cap("clear"); }
 
 void Terminal::set_restore() {
   restore_.leave = cap("sgr0") + cap("Se") + cap("cnorm") + cap("rmcup");
@@ -199,7 +208,7 @@ void Terminal::set_restore() {
 
 void Terminal::set_mouse(bool on) {
   mouse_ = on;
-  if (screen_) {
+  if (entry_) {
     set_restore();
     if (active_ && !child_) notify(true);
   }
@@ -207,7 +216,7 @@ void Terminal::set_mouse(bool on) {
 }
 
 void Terminal::send_mouse_mode() {
-  const bool want = mouse_ && active_ && !child_ && screen_ != nullptr;
+  const bool want = mouse_ && active_ && !child_ && entry_ != nullptr;
   if (want == mouse_sent_) return;
   write_out(want ? kMouseOn : kMouseOff);
   mouse_sent_ = want;
@@ -229,7 +238,7 @@ void Terminal::present_soon(const TextScreen& screen) {
 void Terminal::repaint() {
   if (!active_ || !have_last_) return;
   write_out(painter_.release());
-  clearok(curscr, TRUE);
+  placed_known_ = false;
   cursor_mode_ = -1;
   draw(last_);
 }
@@ -243,13 +252,7 @@ void Terminal::set_painter() {
   c.cuf = cap("cuf");
   c.cuf1 = cap("cuf1");
   c.cr = cap("cr");
-  // A line feed moves straight down only where the line discipline does not
-  // turn it into a new line; ncurses normally turns that off.
-  termios modes{};
-  const bool lf_is_newline = ::tcgetattr(setup_.out_fd, &modes) != 0 ||
-                             ((modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0);
-  c.cud1 = cap("cud1");
-  if (lf_is_newline && c.cud1.find('\n') != std::string::npos) c.cud1.clear();
+  c.cud1 = cap("cud1");  // a line feed moves straight down in the program's modes
   c.cud = cap("cud");
   c.cuu1 = cap("cuu1");
   c.cuu = cap("cuu");
@@ -295,6 +298,10 @@ void Terminal::set_painter() {
       p.blink = tc.blink;
     }
   }
+  // The terminal's line-drawing characters: pairs of a VT100 letter and
+  // what the terminal takes for it.
+  const std::string acsc = cap("acsc");
+  const bool acs = !cap("smacs").empty() && !cap("rmacs").empty();
   for (int ch = 0; ch < 256; ++ch) {
     Glyph& g = glyph_of_[static_cast<std::size_t>(ch)];
     if (setup_.utf8) {
@@ -303,15 +310,12 @@ void Terminal::set_painter() {
     } else {
       const AsciiGlyph a = ascii_glyph(static_cast<std::uint8_t>(ch));
       g.ch = static_cast<unsigned char>(a.ascii);
-      if (a.acs) {
-        attr_t wa = 0;
-        short wp = 0;
-        wchar_t acs[CCHARW_MAX + 1] = {};
-        if (getcchar(NCURSES_WACS(a.acs), acs, &wa, &wp, nullptr) != ERR && acs[0] != 0) {
-          g.ch = static_cast<char32_t>(acs[0]);
-          g.pen.acs = (wa & A_ALTCHARSET) != 0;
+      for (std::size_t i = 0; acs && a.acs && i + 1 < acsc.size(); i += 2)
+        if (acsc[i] == a.acs) {
+          g.ch = static_cast<unsigned char>(acsc[i + 1]);
+          g.pen.acs = true;
+          break;
         }
-      }
     }
   }
 }
@@ -326,22 +330,17 @@ void Terminal::glyphs(const TextScreen& s, GlyphScreen& out) const {
 }
 
 void Terminal::draw(const TextScreen& s) {
-  if (!active_ || !screen_ || child_) return;
+  if (!active_ || !entry_ || child_) return;
   BlockSignals quiet;  // a stop or an ending waits until the output is whole
   const Placement at = place();
   if (!at.fits) {
     draw_notice();
-    refresh();
     last_present_ = SteadyClock::now();
     return;
   }
   if (!painter_.known()) {
-    // ncurses clears (the first time it also takes the terminal over).
-    write_out(painter_.release());
-    erase();
-    clearok(curscr, TRUE);
-    refresh();
-    painter_.cleared(LINES, COLS, at.top, at.left);
+    write_out(painter_.release() + clear_bytes());
+    painter_.cleared(lines_, cols_, at.top, at.left);
   }
   GlyphScreen want;
   glyphs(s, want);
@@ -366,27 +365,25 @@ void Terminal::show_cursor(int mode) {
   if (mode == cursor_mode_) return;
   cursor_mode_ = mode;
   if (mode == 0) {
-    curs_set(0);
+    write_out(cap("civis"));
   } else if (!style_set_.empty()) {
-    curs_set(1);
-    write_out(tiparm(style_set_.c_str(), mode == 2 ? kStyleBlock : kStyleUnderline));
+    write_out(cap("cnorm") + tiparm(style_set_.c_str(), mode == 2 ? kStyleBlock : kStyleUnderline));
   } else {
-    curs_set(mode);
+    const std::string very = mode == 2 ? cap("cvvis") : std::string();
+    write_out(cap("cnorm") + very);
   }
 }
 
 Terminal::Placement Terminal::placement() const {
-  if (LINES < kRows || COLS < kCols) return {false, 0, 0};
-  return {true, (LINES - kRows) / 2, (COLS - kCols) / 2};
+  if (lines_ < kRows || cols_ < kCols) return {false, 0, 0};
+  return {true, (lines_ - kRows) / 2, (cols_ - kCols) / 2};
 }
 
 Terminal::Placement Terminal::place() {
   const Placement at = placement();
   if (!placed_known_ || at != placed_) {
-    // Cleared in pair 0: the terminal's own colours where it has them.
+    // Cleared before the model is drawn in its new place.
     write_out(painter_.release());
-    erase();
-    clearok(curscr, TRUE);
     placed_ = at;
     placed_known_ = true;
   }
@@ -397,22 +394,24 @@ Terminal::Placement Terminal::place() {
 // makes room for the whole model.
 void Terminal::draw_notice() {
   const std::string text = "zem needs a terminal of at least " + std::to_string(kCols) + "x" +
-                           std::to_string(kRows) + " (this one is " + std::to_string(COLS) + "x" +
-                           std::to_string(LINES) + ")";
-  erase();
-  const int shown = std::min(static_cast<int>(text.size()), COLS);
-  mvaddnstr(LINES / 2, std::max(0, (COLS - shown) / 2), text.c_str(), shown);
+                           std::to_string(kRows) + " (this one is " + std::to_string(cols_) + "x" +
+                           std::to_string(lines_) + ")";
+  const int shown = std::min(static_cast<int>(text.size()), cols_);
+  std::string out = painter_.release() + clear_bytes();
+  out += cap_with("cup", lines_ / 2, std::max(0, (cols_ - shown) / 2));
+  out.append(text, 0, static_cast<std::size_t>(shown));
   if (cursor_mode_ != 0) {
-    curs_set(0);
+    out += cap("civis");
     cursor_mode_ = 0;
   }
+  write_out(out);
 }
 
 // While the notice stands, keys stay queued: what was typed for the screen
 // the user cannot see waits until it is back. Only a terminal that reports
 // its resizes can be waited on so.
 bool Terminal::holding_keys() const {
-  return setup_.wake_fd >= 0 && active_ && screen_ && !child_ && !placement().fits;
+  return setup_.wake_fd >= 0 && active_ && entry_ && !child_ && !placement().fits;
 }
 
 void Terminal::serve_wake() {
@@ -427,19 +426,33 @@ void Terminal::serve_wake() {
       if (buf[i] == 'C') continued = true;
     }
   }
-  if (!active_ || child_ || !screen_) return;
+  if (!active_ || child_ || !entry_) return;
   if (resized) fit_size();
-  if (continued) reset_prog_mode();
+  if (continued) set_modes(restore_.prog);
   if (resized || continued) repaint();
 }
 
-// ncurses told the terminal's size as it stands now. A resize while a child
-// had the terminal was signalled to the child's process group, not to us.
+// The terminal's size as it stands now: as the terminal reports it, else
+// as LINES and COLUMNS say, else as its entry says. (A resize while a child
+// had the terminal was signalled to the child's process group, not to us.)
 void Terminal::fit_size() {
   winsize ws{};
-  if (::ioctl(setup_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-      (ws.ws_row != LINES || ws.ws_col != COLS))
-    resize_term(ws.ws_row, ws.ws_col);
+  if (::ioctl(setup_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    lines_ = ws.ws_row;
+    cols_ = ws.ws_col;
+    return;
+  }
+  const auto from_env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::atoi(v) : 0;
+  };
+  lines_ = from_env("LINES");
+  cols_ = from_env("COLUMNS");
+  if (entry_) entry_->select();
+  if (lines_ <= 0) lines_ = tigetnum("lines");
+  if (cols_ <= 0) cols_ = tigetnum("cols");
+  if (lines_ <= 0) lines_ = 24;
+  if (cols_ <= 0) cols_ = 80;
 }
 
 void Terminal::show_on_normal_screen(const TextScreen& s, int last_row) {
@@ -450,7 +463,7 @@ void Terminal::show_on_normal_screen(const TextScreen& s, int last_row) {
     rows = std::min<int>(rows, ws.ws_row);
     cols = std::min<int>(cols, ws.ws_col);
   }
-  if (depth_ == ColorDepth::none && !screen_) depth_ = terminal_color_depth(setup_.term, setup_.out_fd);
+  if (depth_ == ColorDepth::none && !entry_) depth_ = terminal_color_depth(setup_.term, setup_.out_fd);
   std::string out;
   for (int r = 1; r <= std::min(last_row, rows); ++r) {
     out += "\x1b[" + std::to_string(r) + ";1H";
@@ -477,23 +490,28 @@ void Terminal::console_write(std::string_view text) {
 
 void Terminal::close() {
   if (!active_) return;
-  if (screen_) {
+  if (entry_) {
     BlockSignals quiet;
-    write_out(painter_.release());
-    if (mouse_sent_) write_out(kMouseOff);
+    std::string out = painter_.release();
+    if (mouse_sent_) out += kMouseOff;
     mouse_sent_ = false;
-    endwin();
-    if (!style_set_.empty()) write_out(cap("Se"));
+    // The cursor shown at the bottom left, the normal screen back, the
+    // shell's modes.
+    out += cap("sgr0") + cap("cnorm");
+    out += cap_with("cup", lines_ - 1, 0);
+    out += cap("rmcup") + cap("rmkx");
+    if (!style_set_.empty()) out += cap("Se");
+    write_out(out);
+    set_modes(restore_.shell);
   }
   active_ = false;
   notify(false);
 }
 
 void Terminal::beep() {
-  if (active_ && screen_)
-    ::beep();
-  else
-    write_out("\a");
+  std::string bell = active_ ? cap("bel") : std::string();
+  if (bell.empty() && active_) bell = cap("flash");
+  write_out(bell.empty() ? "\a" : bell);
 }
 
 bool Terminal::read_bytes() {
@@ -574,20 +592,18 @@ void Terminal::wait_until(TimePoint until) {
 }
 
 void Terminal::hand_over(bool clear_first) {
-  if (!active_ || !screen_ || child_) return;
+  if (!active_ || !entry_ || child_) return;
   write_out(painter_.release());
-  refresh();  // ncurses has nothing left to send
-  def_prog_mode();
   if (mouse_sent_) write_out(kMouseOff);
   mouse_sent_ = false;
   std::string out = cap("sgr0");
   if (!style_set_.empty()) out += cap("Se");
   out += sgr_for(0x07, depth_);
   if (clear_first) out += cap("clear");
-  out += tiparm(string_cap("cup"), 0, 0);
+  out += cap_with("cup", 0, 0);
   out += cap("cnorm");
   write_out(out);
-  reset_shell_mode();
+  set_modes(restore_.shell);
   child_ = true;
   notify(false);
 }
@@ -600,12 +616,12 @@ void Terminal::take_back(const TextScreen& screen) {
     return;
   }
   child_ = false;
-  reset_prog_mode();
+  set_modes(restore_.prog);
   fit_size();
   // Whatever the child left: back on the alternate screen, cursor keys,
   // scrolling region, mouse and paste reporting as the program expects.
   std::string out = cap("smcup") + cap("rmkx") + cap("sgr0");
-  if (const char* csr = string_cap("csr")) out += tiparm(csr, 0, LINES - 1);
+  out += cap_with("csr", 0, lines_ - 1);
   out += "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?2004l";
   write_out(out);
   mouse_sent_ = false;

@@ -1,6 +1,6 @@
-// The terminal as the program's display and keyboard. ncursesw presents the
-// cell model on the alternate screen (entered on first use), centred in a
-// larger terminal; a smaller one shows a one-line notice instead, and keys
+// The terminal as the program's display and keyboard. The cell model is
+// presented on the alternate screen (entered on first use) through the
+// terminal's terminfo entry, centred in a larger terminal; a smaller one shows a one-line notice instead, and keys
 // wait until it is large enough. Keys are read as raw bytes and decoded by
 // KeyDecoder, so that every terminal type gives the same DOS key texts;
 // mouse reports, when on, are given in the model's cells.
@@ -8,8 +8,8 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,9 +18,7 @@
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
 #include "platform/signals.h"
-
-// The curses screen, kept opaque here.
-struct screen;
+#include "platform/terminfo.h"
 
 namespace zem {
 
@@ -95,21 +93,27 @@ class Terminal : public Display, public Keyboard {
   void send_mouse_mode();
   void serve_wake();
   void fit_size();
+  // Enters the full screen: the alternate screen, the program's modes.
+  void enter();
+  // What clears the terminal to blanks in its own colours.
+  std::string clear_bytes() const;
+  void set_modes(const termios& modes) const;
   bool read_bytes();
   Input in_model(Input in) const;
   void wait_for(int timeout_ms, bool keys);
   void write_out(std::string_view bytes) const;
   std::string cap(const char* name) const;
+  // A capability with two parameters filled in ("" when there is none).
+  std::string cap_with(const char* name, int a, int b) const;
   void notify(bool ours);
 
   TerminalSetup setup_;
   KeyDecoder decoder_;
   ColorDepth depth_ = ColorDepth::none;
-  ::screen* screen_ = nullptr;
-  std::FILE* out_file_ = nullptr;
-  std::FILE* in_file_ = nullptr;
+  std::unique_ptr<TerminfoEntry> entry_;
+  int lines_ = 0, cols_ = 0;  // the terminal's size
   bool active_ = false;
-  bool unusable_ = false;  // ncurses could not start on this terminal
+  bool unusable_ = false;  // its terminfo entry could not be loaded
   bool child_ = false;
   TerminalRestore restore_;
   TextScreen last_;

@@ -27,6 +27,23 @@ int with_entry(const std::string& term, int fd, F ask) {
 
 }  // namespace
 
+TerminfoEntry::TerminfoEntry(const std::string& term, int fd) {
+  TERMINAL* before = cur_term;
+  int err = 0;
+  if (setupterm(term.c_str(), fd, &err) == OK)
+    entry_ = cur_term;
+  else
+    set_curterm(before);
+}
+
+TerminfoEntry::~TerminfoEntry() {
+  if (entry_) del_curterm(entry_);
+}
+
+void TerminfoEntry::select() const {
+  if (entry_ && cur_term != entry_) set_curterm(entry_);
+}
+
 std::string check_terminal(const std::string& term, int fd) {
   const int r = with_entry(term, fd, [] {
     const char* cup = tigetstr("cup");

@@ -6,7 +6,27 @@
 
 #include "platform/colors.h"
 
+// A loaded terminfo entry (ncurses' TERMINAL), kept opaque here.
+struct term;
+
 namespace zem {
+
+// The entry of a terminal type, loaded for the life of the object. The
+// capability lookups (tigetstr, tigetnum, tigetflag) read the entry that
+// was loaded or selected last.
+class TerminfoEntry {
+ public:
+  TerminfoEntry(const std::string& term, int fd);
+  ~TerminfoEntry();
+  TerminfoEntry(const TerminfoEntry&) = delete;
+  TerminfoEntry& operator=(const TerminfoEntry&) = delete;
+
+  bool loaded() const { return entry_ != nullptr; }
+  void select() const;
+
+ private:
+  ::term* entry_ = nullptr;
+};
 
 // Why a terminal type cannot serve (empty when it can): unknown to
 // terminfo, a hardcopy terminal, or one that cannot position the cursor.
