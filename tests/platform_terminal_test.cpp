@@ -1,8 +1,6 @@
 // What the terminal backend computes without a terminal: colours of the DOS
-// attributes, colour pairs, and the glyphs of terminals without Unicode.
+// attributes, the colour depth, and the glyphs of terminals without Unicode.
 #include <gtest/gtest.h>
-
-#include <set>
 
 #include "platform/colors.h"
 #include "platform/glyphs.h"
@@ -40,31 +38,6 @@ TEST(Colors, DepthFromTheTerminalsFigures) {
   EXPECT_EQ(color_depth(8, 64), ColorDepth::eight);
   EXPECT_EQ(color_depth(16, 64), ColorDepth::eight);  // too few pairs for 16 x 8
   EXPECT_EQ(color_depth(-1, -1), ColorDepth::none);
-}
-
-// Every colour combination has its own pair inside the terminal's range, and
-// the pair gives the combination back; with 8 colours pair 0 (which curses
-// fixes as white on black) is exactly white on black.
-TEST(Colors, PairsAreDistinctAndInRange) {
-  for (ColorDepth depth : {ColorDepth::sixteen, ColorDepth::eight}) {
-    const int fgs = depth == ColorDepth::sixteen ? 16 : 8;
-    std::set<int> seen;
-    for (int fg = 0; fg < fgs; ++fg)
-      for (int bg = 0; bg < 8; ++bg) {
-        const int p = pair_number(fg, bg, depth);
-        EXPECT_GE(p, 0);
-        EXPECT_LT(p, pair_count(depth));
-        EXPECT_TRUE(seen.insert(p).second) << fg << "/" << bg;
-        const TermColor back = pair_colors(p, depth);
-        EXPECT_EQ(back.fg, fg);
-        EXPECT_EQ(back.bg, bg);
-      }
-    if (depth == ColorDepth::sixteen) {
-      EXPECT_EQ(seen.count(0), 0u);
-    }
-  }
-  EXPECT_EQ(pair_number(7, 0, ColorDepth::eight), 0);
-  EXPECT_LE(pair_count(ColorDepth::eight), 64);
 }
 
 TEST(Colors, SgrSetsEverythingExplicitly) {

@@ -21,37 +21,6 @@ TermColor term_color(std::uint8_t attr, ColorDepth depth) {
   return c;
 }
 
-namespace {
-// With 8 colours the 64 pairs fill 0..63, and pair 0 cannot be redefined:
-// it is white on black, so white on black and black on black trade places.
-constexpr int kWhiteOnBlack = 7 * 8 + 0;
-}  // namespace
-
-int pair_number(int fg, int bg, ColorDepth depth) {
-  if (depth == ColorDepth::sixteen) return 1 + fg * 8 + bg;
-  const int p = (fg & 7) * 8 + (bg & 7);
-  if (p == kWhiteOnBlack) return 0;
-  if (p == 0) return kWhiteOnBlack;
-  return p;
-}
-
-int pair_count(ColorDepth depth) {
-  return depth == ColorDepth::sixteen ? 129 : depth == ColorDepth::eight ? 64 : 0;
-}
-
-TermColor pair_colors(int pair, ColorDepth depth) {
-  TermColor c;
-  if (depth == ColorDepth::sixteen) {
-    c.fg = (pair - 1) / 8;
-    c.bg = (pair - 1) % 8;
-    return c;
-  }
-  const int p = pair == 0 ? kWhiteOnBlack : pair == kWhiteOnBlack ? 0 : pair;
-  c.fg = p / 8;
-  c.bg = p % 8;
-  return c;
-}
-
 std::string sgr_for(std::uint8_t attr, ColorDepth depth) {
   std::string s = "\x1b[0";
   if (depth == ColorDepth::none) {

@@ -28,12 +28,6 @@ enum class ColorDepth { none, eight, sixteen };
 ColorDepth color_depth(int colors, int pairs);
 TermColor term_color(std::uint8_t attr, ColorDepth depth);
 
-// The colour pair that shows fg on bg (pairs 1..128 with 16 colours; 0..63
-// with 8, where pair 0 is white on black as curses defines it).
-int pair_number(int fg, int bg, ColorDepth depth);
-int pair_count(ColorDepth depth);
-// The foreground and background of a pair number (the inverse of the above).
-TermColor pair_colors(int pair, ColorDepth depth);
 
 // The SGR sequence that sets an attribute completely (attributes reset first).
 std::string sgr_for(std::uint8_t attr, ColorDepth depth);

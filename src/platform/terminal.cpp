@@ -237,8 +237,7 @@ void Terminal::present_soon(const TextScreen& screen) {
 
 void Terminal::repaint() {
   if (!active_ || !have_last_) return;
-  write_out(painter_.release());
-  placed_known_ = false;
+  placed_known_ = false;  // cleared and drawn whole
   cursor_mode_ = -1;
   draw(last_);
 }

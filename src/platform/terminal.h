@@ -1,9 +1,10 @@
 // The terminal as the program's display and keyboard. The cell model is
 // presented on the alternate screen (entered on first use) through the
-// terminal's terminfo entry, centred in a larger terminal; a smaller one shows a one-line notice instead, and keys
-// wait until it is large enough. Keys are read as raw bytes and decoded by
-// KeyDecoder, so that every terminal type gives the same DOS key texts;
-// mouse reports, when on, are given in the model's cells.
+// terminal's terminfo entry, centred in a larger terminal; a smaller one
+// shows a one-line notice instead, and keys wait until it is large enough.
+// Keys are read as raw bytes and decoded by KeyDecoder, so that every
+// terminal type gives the same DOS key texts; mouse reports, when on, are
+// given in the model's cells.
 #pragma once
 
 #include <array>

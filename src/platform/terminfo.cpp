@@ -9,19 +9,15 @@ namespace zem {
 
 namespace {
 
-// Loads the entry of `term` for the duration of `ask`, then drops it again.
+// Loads the entry of `term` for the duration of `ask`, then drops it again;
+// the entry in use before stays in use.
 template <typename F>
 int with_entry(const std::string& term, int fd, F ask) {
   TERMINAL* before = cur_term;
-  int err = 0;
-  if (setupterm(term.c_str(), fd, &err) != OK) {
-    set_curterm(before);
-    return err == 0 ? -2 : err == 1 ? -3 : -4;
-  }
+  const TerminfoEntry probe(term, fd);
+  if (!probe.loaded()) return probe.status() == 0 ? -2 : probe.status() == 1 ? -3 : -4;
   const int answer = ask();
-  TERMINAL* probe = cur_term;
   set_curterm(before);
-  del_curterm(probe);
   return answer;
 }
 
@@ -29,8 +25,7 @@ int with_entry(const std::string& term, int fd, F ask) {
 
 TerminfoEntry::TerminfoEntry(const std::string& term, int fd) {
   TERMINAL* before = cur_term;
-  int err = 0;
-  if (setupterm(term.c_str(), fd, &err) == OK)
+  if (setupterm(term.c_str(), fd, &status_) == OK)
     entry_ = cur_term;
   else
     set_curterm(before);

@@ -22,10 +22,14 @@ class TerminfoEntry {
   TerminfoEntry& operator=(const TerminfoEntry&) = delete;
 
   bool loaded() const { return entry_ != nullptr; }
+  // Why it did not load: 0 the type is unknown, 1 a hardcopy terminal,
+  // -1 no terminfo database.
+  int status() const { return status_; }
   void select() const;
 
  private:
   ::term* entry_ = nullptr;
+  int status_ = 0;
 };
 
 // Why a terminal type cannot serve (empty when it can): unknown to
