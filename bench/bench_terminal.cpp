@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/terminal.h"
+#include "platform/real/terminal.h"
 #include "screen/screen_kit.h"
 
 namespace {

@@ -1,14 +1,11 @@
-# zem_layer(NAME DIR [DEPS lib...] [EXCLUDE file...] [SOURCES file...])
-# One static library per layer folder of src/, linking only the layers
+# zem_layer(NAME DIR [DEPS lib...] [EXCLUDE file...])
+# One static library per layer folder of src/ (its .cpp files, not those of
+# its subfolders), linking only the layers
 # below it. The fuzz build configures the same libraries with its own flags
 # (see zem_common_flags), so nothing here is copied for it.
 function(zem_layer name dir)
-  cmake_parse_arguments(L "" "" "DEPS;EXCLUDE;SOURCES" ${ARGN})
-  if(L_SOURCES)
-    set(sources ${L_SOURCES})
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  endif()
+  cmake_parse_arguments(L "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   foreach(x IN LISTS L_EXCLUDE)
     list(REMOVE_ITEM sources ${dir}/${x})
   endforeach()

@@ -1,6 +1,9 @@
 # Fails when an #include runs against the layer order of src/ (cmake -P,
 # with ROOT set to the source tree). A file may include its own layer and
-# the layers below it; the help compiler may reach up to the engine.
+# the layers below it (a layer's subfolders, such as platform/real/, belong
+# to it); the help compiler may reach up to the engine. The real machine
+# (platform/real/) is included only by itself and by main.cpp, which wires
+# it: the layers above the seam, like the help compiler, never see it.
 set(LAYERS text platform screen config query viewer app)
 
 function(check_file file own_rank own_name)
@@ -8,6 +11,11 @@ function(check_file file own_rank own_name)
   file(STRINGS ${file} all_lines)
   foreach(line IN LISTS all_lines)
     math(EXPR n "${n} + 1")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"platform/real/" AND NOT file MATCHES "/src/platform/real/")
+      file(RELATIVE_PATH rel ${ROOT} ${file})
+      message(SEND_ERROR "${rel}:${n}: only the real machine and main.cpp include platform/real/")
+      set(BAD TRUE PARENT_SCOPE)
+    endif()
     if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/")
       set(target ${CMAKE_MATCH_1})
       list(FIND LAYERS ${target} rank)
@@ -23,7 +31,7 @@ endfunction()
 set(BAD FALSE)
 set(rank 0)
 foreach(layer IN LISTS LAYERS)
-  file(GLOB files ${ROOT}/src/${layer}/*.h ${ROOT}/src/${layer}/*.cpp)
+  file(GLOB_RECURSE files ${ROOT}/src/${layer}/*.h ${ROOT}/src/${layer}/*.cpp)
   foreach(f IN LISTS files)
     check_file(${f} ${rank} ${layer})
   endforeach()

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/history_file.h"
-#include "platform/real_platform.h"
+#include "platform/real/real_platform.h"
 #include "config/loadcfg.h"
 #include "app/app.h"
 #include "app/ask_once.h"

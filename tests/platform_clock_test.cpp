@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/real_clock.h"
+#include "platform/real/real_clock.h"
 
 namespace zem {
 namespace {

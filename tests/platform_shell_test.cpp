@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 
 #include "platform/program_link.h"
-#include "platform/real_shell.h"
+#include "platform/real/real_shell.h"
 #include "temp_dir.h"
 
 namespace zem {

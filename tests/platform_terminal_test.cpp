@@ -2,8 +2,8 @@
 // attributes, the colour depth, and the glyphs of terminals without Unicode.
 #include <gtest/gtest.h>
 
-#include "platform/colors.h"
-#include "platform/glyphs.h"
+#include "platform/real/colors.h"
+#include "platform/real/glyphs.h"
 
 namespace zem {
 namespace {

@@ -21,7 +21,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/cups_printer.h"
+#include "platform/real/cups_printer.h"
 #include "platform/scripted.h"
 #include "app/app.h"
 #include "viewer/viewer.h"

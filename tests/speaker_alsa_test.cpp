@@ -10,7 +10,7 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/alsa_speaker.h"
+#include "platform/real/alsa_speaker.h"
 #include "platform/scripted.h"
 #include "screen/screen_stack.h"
 #include "screen/services.h"

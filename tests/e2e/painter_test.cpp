@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/colors.h"
+#include "platform/real/colors.h"
 #include "platform/cp437.h"
-#include "platform/terminal.h"
-#include "platform/terminfo.h"
+#include "platform/real/terminal.h"
+#include "platform/real/terminfo.h"
 #include "screen/video.h"
 
 namespace zem::e2e {

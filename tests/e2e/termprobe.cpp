@@ -12,7 +12,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/real_platform.h"
+#include "platform/real/real_platform.h"
 #include "screen/screen_kit.h"
 #include "screen/services.h"
 #include "screen/window.h"

@@ -4,7 +4,7 @@
 // cells are drawn by the CellPainter, which knows what each update left and
 // sends only what changed; it turns its attributes off before anything
 // else (a clear, the notice, a child program) writes.
-#include "platform/terminal.h"
+#include "platform/real/terminal.h"
 
 #define NCURSES_NOMACROS 1
 #include <curses.h>
@@ -24,7 +24,7 @@
 #include <cwchar>
 
 #include "platform/cp437.h"
-#include "platform/glyphs.h"
+#include "platform/real/glyphs.h"
 #include "platform/scan_codes.h"
 
 namespace zem {

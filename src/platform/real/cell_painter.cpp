@@ -1,6 +1,6 @@
 // The terminal's picture of the model and the bytes of an update; see
 // cell_painter.h.
-#include "platform/cell_painter.h"
+#include "platform/real/cell_painter.h"
 
 #define NCURSES_NOMACROS 1
 #include <curses.h>

@@ -14,12 +14,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cell_painter.h"
-#include "platform/colors.h"
+#include "platform/real/cell_painter.h"
+#include "platform/real/colors.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
-#include "platform/signals.h"
-#include "platform/terminfo.h"
+#include "platform/real/signals.h"
+#include "platform/real/terminfo.h"
 
 namespace zem {
 

@@ -3,7 +3,7 @@
 // missing or stuck scheduler never holds the screen for long. The library
 // is reached through the functions it exports, their types taken from its
 // header; nothing of it is linked into the program.
-#include "platform/cups_printer.h"
+#include "platform/real/cups_printer.h"
 
 #include <cups/cups.h>
 

@@ -1,5 +1,5 @@
 // DOS attributes as terminal colours; see colors.h.
-#include "platform/colors.h"
+#include "platform/real/colors.h"
 
 namespace zem {
 

@@ -1,5 +1,5 @@
 // The tick clock; see real_clock.h.
-#include "platform/real_clock.h"
+#include "platform/real/real_clock.h"
 
 #include <thread>
 

@@ -1,7 +1,7 @@
 // Signal handling for the terminal; see signals.h. The handlers cannot take
 // arguments, so what they need lives in one file-local record, filled in
 // before `armed` is set; they only use async-signal-safe calls.
-#include "platform/signals.h"
+#include "platform/real/signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/colors.h"
+#include "platform/real/colors.h"
 
 // A loaded terminfo entry (ncurses' TERMINAL), kept opaque here.
 struct term;

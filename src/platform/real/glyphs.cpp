@@ -1,5 +1,5 @@
 // Nearest ASCII and line-drawing glyphs of code page 437; see glyphs.h.
-#include "platform/glyphs.h"
+#include "platform/real/glyphs.h"
 
 namespace zem {
 

@@ -1,7 +1,7 @@
 // The real machine, wired together: the terminal (display and keys), the
 // tick clock, the shell, the files of the current directory, and the
 // speaker and printer.
-#include "platform/real_platform.h"
+#include "platform/real/real_platform.h"
 
 #include <langinfo.h>
 #include <unistd.h>
@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/alsa_speaker.h"
-#include "platform/cups_printer.h"
-#include "platform/real_clock.h"
-#include "platform/real_shell.h"
-#include "platform/signals.h"
-#include "platform/terminal.h"
-#include "platform/terminfo.h"
+#include "platform/real/alsa_speaker.h"
+#include "platform/real/cups_printer.h"
+#include "platform/real/real_clock.h"
+#include "platform/real/real_shell.h"
+#include "platform/real/signals.h"
+#include "platform/real/terminal.h"
+#include "platform/real/terminfo.h"
 
 namespace zem {
 

@@ -1,6 +1,6 @@
 // terminfo lookups; see terminfo.h. term.h defines a macro for every
 // capability name, so it is included here and nowhere else.
-#include "platform/terminfo.h"
+#include "platform/real/terminfo.h"
 
 #include <curses.h>
 #include <term.h>

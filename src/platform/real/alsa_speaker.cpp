@@ -1,7 +1,7 @@
 // The speaker on the sound device; see alsa_speaker.h. The library is
 // reached through the functions it exports, their types taken from its
 // header; nothing of it is linked into the program.
-#include "platform/alsa_speaker.h"
+#include "platform/real/alsa_speaker.h"
 
 #include <alsa/asoundlib.h>
 #include <signal.h>

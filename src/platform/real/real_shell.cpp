@@ -2,7 +2,7 @@
 // as a shell does it: the child gets a process group of its own and the
 // terminal's foreground; a stopped child stops this program as well, with
 // the terminal put back, and both go on together when continued.
-#include "platform/real_shell.h"
+#include "platform/real/real_shell.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/program_link.h"
-#include "platform/signals.h"
-#include "platform/terminal.h"
+#include "platform/real/signals.h"
+#include "platform/real/terminal.h"
 
 namespace zem {
 
