@@ -4,6 +4,9 @@
 # to it); the help compiler may reach up to the engine. The real machine
 # (platform/real/) is included only by itself and by main.cpp, which wires
 # it: the layers above the seam, like the help compiler, never see it.
+# The help compiler's own parts stand in an order of their own: inspect/ and
+# import/ use core/, core/ neither of them, and the two never each other.
+cmake_minimum_required(VERSION 3.25)
 set(LAYERS text platform screen config query viewer app)
 
 function(check_file file own_rank own_name)
@@ -38,10 +41,40 @@ foreach(layer IN LISTS LAYERS)
   math(EXPR rank "${rank} + 1")
 endforeach()
 
+# The help compiler: every file may reach up to the engine; a part of it
+# includes only itself and the parts it names.
 list(FIND LAYERS query query_rank)
+set(ZEMC_PARTS core inspect import)
+set(ZEMC_core "")
+set(ZEMC_inspect core)
+set(ZEMC_import core)
+function(check_zemc_file file part)
+  set(allowed ${part} ${ZEMC_${part}})
+  set(n 0)
+  file(STRINGS ${file} all_lines)
+  foreach(line IN LISTS all_lines)
+    math(EXPR n "${n} + 1")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/")
+      set(target ${CMAKE_MATCH_1})
+      if(target IN_LIST ZEMC_PARTS AND NOT target IN_LIST allowed)
+        file(RELATIVE_PATH rel ${ROOT} ${file})
+        list(JOIN allowed " " shown)
+        message(SEND_ERROR "${rel}:${n}: zemc's ${part}/ must not include ${target}/ (of zemc's parts it uses: ${shown})")
+        set(BAD TRUE PARENT_SCOPE)
+      endif()
+    endif()
+  endforeach()
+endfunction()
 file(GLOB files ${ROOT}/tools/zemc/*.h ${ROOT}/tools/zemc/*.cpp)
 foreach(f IN LISTS files)
   check_file(${f} ${query_rank} "the help compiler")
+endforeach()
+foreach(part IN LISTS ZEMC_PARTS)
+  file(GLOB files ${ROOT}/tools/zemc/${part}/*.h ${ROOT}/tools/zemc/${part}/*.cpp)
+  foreach(f IN LISTS files)
+    check_file(${f} ${query_rank} "the help compiler")
+    check_zemc_file(${f} ${part})
+  endforeach()
 endforeach()
 
 if(BAD)

@@ -4,9 +4,9 @@
 // round-trip must give a source that builds without errors.
 #include <cstdlib>
 
-#include "checker.h"
-#include "database_files.h"
-#include "dumper.h"
+#include "inspect/checker.h"
+#include "inspect/database_files.h"
+#include "inspect/dumper.h"
 #include "query/default_phrase.h"
 #include "query/manifest.h"
 #include "scratch.h"

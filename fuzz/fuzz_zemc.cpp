@@ -1,10 +1,10 @@
 // Help source of any bytes through the compiler: the input's first piece
 // is the main file, the others the files @include can name (A, B, ...).
 // An input that starts with '!' is a screen image source instead.
-#include "compiler.h"
-#include "screen_image.h"
+#include "core/compiler.h"
+#include "core/screen_image.h"
 #include "scratch.h"
-#include "source.h"
+#include "core/source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zemc;

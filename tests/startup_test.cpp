@@ -15,7 +15,7 @@
 #include "app/startup.h"
 #include "screen/window.h"
 #include "app_rig.h"
-#include "database_files.h"
+#include "inspect/database_files.h"
 
 namespace zem {
 namespace {

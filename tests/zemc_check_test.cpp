@@ -5,7 +5,7 @@
 #include <functional>
 #include <span>
 
-#include "checker.h"
+#include "inspect/checker.h"
 #include "query/db_writer.h"
 #include "query/manifest.h"
 #include "temp_dir.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "scratch_dir.h"
+#include "core/scratch_dir.h"
 #include "temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "dumper.h"
+#include "inspect/dumper.h"
 #include "temp_dir.h"
 #include "zemc_source.h"
 

@@ -13,15 +13,15 @@
 #include <set>
 #include <sstream>
 
-#include "database_files.h"
-#include "links.h"
-#include "man_find.h"
-#include "man_text.h"
-#include "man_words.h"
+#include "inspect/database_files.h"
+#include "core/links.h"
+#include "import/man_find.h"
+#include "import/man_text.h"
+#include "import/man_words.h"
 #include "platform/cp437.h"
 #include "query/database.h"
 #include "temp_dir.h"
-#include "translit.h"
+#include "import/translit.h"
 
 namespace {
 

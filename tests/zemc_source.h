@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler.h"
-#include "source.h"
+#include "core/compiler.h"
+#include "core/source.h"
 
 namespace zemc::testing {
 

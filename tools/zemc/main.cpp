@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "checker.h"
-#include "compiler.h"
-#include "dumper.h"
-#include "import_man_cli.h"
-#include "output.h"
-#include "screen_image.h"
-#include "source.h"
+#include "inspect/checker.h"
+#include "core/compiler.h"
+#include "inspect/dumper.h"
+#include "import/import_man_cli.h"
+#include "core/output.h"
+#include "core/screen_image.h"
+#include "core/source.h"
 #include "text/printable.h"
 
 namespace {

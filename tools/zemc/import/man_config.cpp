@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "output.h"
+#include "core/output.h"
 #include "text/text_utils.h"
-#include "source.h"
+#include "core/source.h"
 
 namespace zemc {
 

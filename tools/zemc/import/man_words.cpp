@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "text/text_utils.h"
-#include "source.h"
+#include "core/source.h"
 
 namespace zemc {
 

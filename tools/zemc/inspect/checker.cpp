@@ -9,8 +9,8 @@
 #include <set>
 #include <unordered_map>
 
-#include "diagnostic.h"
-#include "links.h"
+#include "core/diagnostic.h"
+#include "core/links.h"
 #include "platform/program_link.h"
 #include "query/default_phrase.h"
 #include "query/permute.h"

@@ -11,12 +11,12 @@
 #include <sstream>
 #include <unordered_set>
 
-#include "compiler.h"
+#include "core/compiler.h"
 #include "platform/cp437.h"
 #include "query/default_phrase.h"
 #include "text/text_utils.h"
-#include "scratch_dir.h"
-#include "source.h"
+#include "core/scratch_dir.h"
+#include "core/source.h"
 
 namespace zemc {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <map>
 
-#include "diagnostic.h"
+#include "core/diagnostic.h"
 #include "translit.h"
 
 namespace zemc {

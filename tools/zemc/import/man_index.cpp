@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "diagnostic.h"
+#include "core/diagnostic.h"
 #include "man_text.h"
 #include "query/database.h"
 #include "translit.h"

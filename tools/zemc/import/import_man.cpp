@@ -9,12 +9,12 @@
 #include <thread>
 
 #include "child_process.h"
-#include "compiler.h"
+#include "core/compiler.h"
 #include "man_config.h"
 #include "man_index.h"
 #include "man_pages.h"
 #include "man_phrases.h"
-#include "output.h"
+#include "core/output.h"
 #include "query/database.h"
 
 namespace zemc {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "diagnostic.h"
-#include "links.h"
+#include "core/diagnostic.h"
+#include "core/links.h"
 #include "man_words.h"
 #include "query/database.h"
 #include "query/stemmer.h"
