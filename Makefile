@@ -55,12 +55,13 @@ man-base: build
 # $(FUZZ_BUILD)/corpus that starts from fuzz/corpus (which the test suite
 # replays in full). A crash leaves its input in $(FUZZ_BUILD) and fails the
 # run. `make fuzz-corpus` adds to fuzz/corpus the working inputs that reach
-# code it does not (libFuzzer's merge).
+# code it does not (libFuzzer's merge). The targets are the fuzz/fuzz_*.cpp
+# files, as in fuzz/CMakeLists.txt.
 FUZZ_BUILD   ?= $(BUILD)-fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_RUNS    ?= 10000000
 FUZZ_CXX     ?= clang++-14
-FUZZ_TARGETS = config database screen_image keys editor page zemc check_dump question program_link session
+FUZZ_TARGETS = $(patsubst fuzz/fuzz_%.cpp,%,$(wildcard fuzz/fuzz_*.cpp))
 
 fuzz-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) clang libclang-rt-14-dev"
