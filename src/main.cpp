@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/history_file.h"
 #include "platform/real/real_platform.h"
 #include "config/loadcfg.h"
@@ -71,28 +72,44 @@ void usage(std::ostream& out) {
 }
 
 int run(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+  enum { kHelp = 256, kVersion, kAsk, kPlain, kList };
+  using Value = zem::OptionSpec::Value;
+  static constexpr zem::OptionSpec kOptions[] = {
+      {kHelp, "help"}, {kVersion, "version"}, {kAsk, "ask", 0, Value::kOptional}, {kPlain, "plain"}, {kList, "list"},
+  };
+  const auto line = zem::read_command_line(argc, argv, kOptions);
+  if (!line.error.empty()) {
+    say("zem: " + line.error + " (try zem --help)\n");
+    return 2;
+  }
+  bool help = false, version = false, ask = false, plain = false, list = false;
+  // The question, then the name: --ask=QUESTION puts the question first.
+  std::vector<std::string> rest;
+  for (const auto& o : line.options) {
+    help |= o.id == kHelp;
+    version |= o.id == kVersion;
+    plain |= o.id == kPlain;
+    list |= o.id == kList;
+    if (o.id == kAsk) {
+      ask = true;
+      if (o.has_value) rest.push_back(o.value);
+    }
+  }
+  rest.insert(rest.end(), line.operands.begin(), line.operands.end());
+  if (help) {
     StdioStream out(stdout);
     usage(out);
     return 0;
   }
-  if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+  if (version) {
     std::fputs("zem " ZEM_VERSION "\n", stdout);
     return 0;
   }
-  if (argc >= 2 && std::strcmp(argv[1], "--ask") == 0) {
-    // --plain and --list may stand anywhere after --ask; the question and
-    // the name keep their order.
-    bool plain = false, list = false;
-    std::vector<std::string_view> rest;
-    for (int i = 2; i < argc; ++i) {
-      if (std::strcmp(argv[i], "--plain") == 0)
-        plain = true;
-      else if (std::strcmp(argv[i], "--list") == 0)
-        list = true;
-      else
-        rest.emplace_back(argv[i]);
-    }
+  if ((plain || list) && !ask) {
+    say(std::string("zem: ") + (plain ? "--plain" : "--list") + " goes with --ask (try zem --help)\n");
+    return 2;
+  }
+  if (ask) {
     if (rest.empty() || rest.size() > 2 || (plain && list)) {
       StdioStream err(stderr);
       usage(err);
@@ -104,16 +121,12 @@ int run(int argc, char** argv) {
                          zem::user_config_dir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), out, err,
                          output);
   }
-  if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
-    say(std::string("zem: unknown option ") + argv[1] + " (try zem --help)\n");
-    return 2;
-  }
 
-  // The command tail: every argument, joined by single spaces.
+  // The command tail: every operand, joined by single spaces.
   std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
+  for (std::size_t i = 0; i < line.operands.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += line.operands[i];
   }
 
   std::string error;

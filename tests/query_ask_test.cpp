@@ -148,16 +148,30 @@ TEST_F(Ask, TheProgramAnswersWithoutATerminal) {
   a = run_zem(dir, "--ask 'print file?'");
   EXPECT_EQ(a.status, 0);
   EXPECT_EQ(a.out.substr(0, 21), "PRINT FILE\n\nPrinting\n");
-  // --plain stands anywhere after --ask.
-  for (const char* args : {"--ask --plain 'print file?' help", "--ask 'print file?' help --plain"}) {
+  // --plain stands anywhere; the question follows --ask or its "=".
+  for (const char* args : {"--ask --plain 'print file?' help", "--ask 'print file?' help --plain",
+                           "--plain --ask='print file?'", "--ask --plain -- 'print file?' help"}) {
     a = run_zem(dir, args);
     EXPECT_EQ(a.status, 0) << args;
     EXPECT_EQ(a.out.substr(0, 9), "Printing\n") << args;
   }
-  for (const char* args : {"--ask", "--ask --plain", "--ask a b c", "--ask --plain --list help"}) {
+  for (const char* args : {"--ask", "--ask --plain", "--ask a b c", "--ask --plain --list help", "--ask=a b c"}) {
     a = run_zem(dir, args);
     EXPECT_EQ(a.status, 2) << args;
     EXPECT_NE(a.err.find("--ask [--plain | --list] QUESTION [NAME]"), std::string::npos) << args;
+  }
+  const struct {
+    const char* args;
+    const char* err;
+  } wrong[] = {
+      {"--frobnicate help", "zem: unknown option --frobnicate (try zem --help)\n"},
+      {"--help=all", "zem: option --help takes no value (try zem --help)\n"},
+      {"--plain help", "zem: --plain goes with --ask (try zem --help)\n"},
+  };
+  for (const auto& w : wrong) {
+    a = run_zem(dir, w.args);
+    EXPECT_EQ(a.status, 2) << w.args;
+    EXPECT_EQ(a.err, w.err) << w.args;
   }
 }
 

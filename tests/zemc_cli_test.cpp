@@ -49,6 +49,9 @@ TEST(ZemcCli, UsageConventions) {
       {"check A B", 2, "", "check needs one database NAME"},
       {"dump NONE", 2, "", "no database NONE"},
       {"build missing.zh -o X", 2, "", "missing.zh: error: cannot read the file"},
+      {"build missing.zh --output", 2, "", "option --output needs a name"},
+      {"check --output=X A", 2, "", "check takes no -o"},
+      {"dump -- --help", 2, "", "no database --help"},  // "--" ends the options
   };
   for (const auto& c : cases) {
     const auto r = zemc(dir, c.args);

@@ -383,6 +383,8 @@ TEST(ZemcImportCli, UsageAndMissingTools) {
       {kZemc + " import-man cp", 2, "import-man needs -o NAME"},
       {kZemc + " import-man --jobs 0 -o X", 2, "--jobs takes a number from 1 to 256"},
       {kZemc + " import-man --frobnicate -o X", 2, "unknown option --frobnicate"},
+      {kZemc + " import-man --jobs=0 --output=X", 2, "--jobs takes a number from 1 to 256"},
+      {kZemc + " import-man -o X -- --help", 1, "no manual page --help"},  // a page, not the option
       {kZemc + " import-man -o help.db", 2, "holds a period"},
       {kZemc + " import-man --synonyms missing.zh -o X", 2, "cannot read"},
       {"PATH=" + quoted((dir / "bin").string()) + " " + kZemc + " import-man -o X", 2, "man tools are needed"},

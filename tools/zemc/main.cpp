@@ -15,6 +15,7 @@
 #include "core/output.h"
 #include "core/screen_image.h"
 #include "core/source.h"
+#include "platform/command_line.h"
 #include "text/printable.h"
 
 namespace {
@@ -67,32 +68,26 @@ int bad_usage(const std::string& why) {
 struct Args {
   std::vector<std::string> inputs;
   std::string output;
+  bool help = false;
 };
+
+enum { kHelp = 256, kVersion };
 
 // Inputs and the -o option, in any order.
 bool parse_args(int argc, char** argv, Args& args, std::string& why) {
-  for (int i = 2; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "-o" || a == "--output") {
-      if (i + 1 >= argc) {
-        why = "option " + a + " needs a name";
-        return false;
-      }
-      args.output = argv[++i];
-    } else if (a.starts_with("--output=")) {
-      args.output = a.substr(9);
-    } else if (a.starts_with("-o") && a.size() > 2) {
-      args.output = a.substr(2);
-    } else if (a == "--") {
-      for (++i; i < argc; ++i) args.inputs.emplace_back(argv[i]);
-    } else if (a.size() > 1 && a[0] == '-') {
-      why = "unknown option " + a;
-      return false;
-    } else {
-      args.inputs.push_back(a);
-    }
+  using Value = zem::OptionSpec::Value;
+  static constexpr zem::OptionSpec kOptions[] = {
+      {'o', "output", 'o', Value::kRequired, "a name"},
+      {kHelp, "help"},
+  };
+  auto line = zem::read_command_line(argc, argv, kOptions, 2);
+  why = line.error;
+  for (const auto& o : line.options) {
+    if (o.id == 'o') args.output = o.value;
+    args.help |= o.id == kHelp;
   }
-  return true;
+  args.inputs = std::move(line.operands);
+  return why.empty();
 }
 
 void print(const std::vector<zemc::Diagnostic>& list, std::string_view kind, const std::vector<std::string>& files) {
@@ -204,24 +199,30 @@ int screen(const Args& args) {
 int run(int argc, char** argv) {
   if (argc < 2) return bad_usage("no command given");
   const std::string command = argv[1];
-  if (command == "--help" || command == "-h") {
+  if (command.starts_with("-")) {
+    static constexpr zem::OptionSpec kOptions[] = {{'h', "help", 'h'}, {kVersion, "version"}};
+    const auto line = zem::read_command_line(argc, argv, kOptions);
+    if (!line.error.empty()) return bad_usage(line.error);
+    for (const auto& o : line.options) {
+      if (o.id == 'h') {
+        usage(std::cout);
+        return kOk;
+      }
+    }
+    if (!line.options.empty()) {
+      std::cout << "zemc " << ZEM_VERSION << "\n";
+      return kOk;
+    }
+    return bad_usage("no command given");
+  }
+  if (command == "import-man") return zemc::import_man_command(argc, argv, usage);
+  Args args;
+  std::string why;
+  if (!parse_args(argc, argv, args, why)) return bad_usage(why);
+  if (args.help) {
     usage(std::cout);
     return kOk;
   }
-  if (command == "--version") {
-    std::cout << "zemc " << ZEM_VERSION << "\n";
-    return kOk;
-  }
-  Args args;
-  std::string why;
-  for (int i = 2; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      usage(std::cout);
-      return kOk;
-    }
-  }
-  if (command == "import-man") return zemc::import_man_command(argc, argv);
-  if (!parse_args(argc, argv, args, why)) return bad_usage(why);
   if (command == "build") return build(args);
   if (command == "dump") return dump(args);
   if (command == "check") return check(args);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "import_man.h"
+#include "platform/command_line.h"
 
 namespace zemc {
 
@@ -77,51 +78,55 @@ class ProgressLine {
 
 }  // namespace
 
-int import_man_command(int argc, char** argv) {
-  ImportOptions options;
-  auto value = [&](int& i, const std::string& a, const std::string& name, std::string& out) -> bool {
-    if (a == name) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    }
-    out = a.substr(name.size() + 1);
-    return true;
+int import_man_command(int argc, char** argv, void (*usage)(std::ostream&)) {
+  enum { kSection = 256, kExclude, kSynonyms, kHelp };
+  using Value = zem::OptionSpec::Value;
+  static constexpr zem::OptionSpec kOptions[] = {
+      {'o', "output", 'o', Value::kRequired, "a name"},
+      {kSection, "section", 0, Value::kRequired, "a list of sections"},
+      {kExclude, "exclude", 0, Value::kRequired, "a pattern"},
+      {'j', "jobs", 'j', Value::kRequired, "a number"},
+      {kSynonyms, "synonyms", 0, Value::kRequired, "a file"},
+      {'v', "verbose", 'v'},
+      {kHelp, "help"},
   };
-  for (int i = 2; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto is = [&](const std::string& name) { return a == name || a.starts_with(name + "="); };
-    std::string v;
-    if (a == "-o" || is("--output")) {
-      if (!value(i, a, a == "-o" ? "-o" : "--output", v)) return bad_usage("option " + a + " needs a name");
-      options.output = v;
-    } else if (a.starts_with("-o") && a.size() > 2) {
-      options.output = a.substr(2);
-    } else if (is("--section")) {
-      if (!value(i, a, "--section", v)) return bad_usage("option --section needs a list of sections");
-      options.find.sections = split_sections(v);
-      options.find.sections_given = true;
-      if (options.find.sections.empty()) return bad_usage("--section needs a list of sections, such as 1,8");
-    } else if (is("--exclude")) {
-      if (!value(i, a, "--exclude", v)) return bad_usage("option --exclude needs a pattern");
-      options.find.excludes.push_back(v);
-    } else if (is("--jobs") || a == "-j") {
-      if (!value(i, a, a == "-j" ? "-j" : "--jobs", v)) return bad_usage("option " + a + " needs a number");
-      char* end = nullptr;
-      const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 1 || n > 256) return bad_usage("--jobs takes a number from 1 to 256, not " + v);
-      options.jobs = static_cast<int>(n);
-    } else if (is("--synonyms")) {
-      if (!value(i, a, "--synonyms", v)) return bad_usage("option --synonyms needs a file");
-      options.synonym_files.push_back(v);
-    } else if (a == "--verbose" || a == "-v") {
-      options.verbose = true;
-    } else if (a == "--") {
-      for (++i; i < argc; ++i) options.find.pages.emplace_back(argv[i]);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return bad_usage("unknown option " + a);
-    } else {
-      options.find.pages.push_back(a);
+  const auto line = zem::read_command_line(argc, argv, kOptions, 2);
+  if (!line.error.empty()) return bad_usage(line.error);
+  for (const auto& o : line.options) {
+    if (o.id == kHelp) {
+      usage(std::cout);
+      return 0;
+    }
+  }
+  ImportOptions options;
+  options.find.pages = line.operands;
+  for (const auto& o : line.options) {
+    const std::string& v = o.value;
+    switch (o.id) {
+      case 'o':
+        options.output = v;
+        break;
+      case kSection:
+        options.find.sections = split_sections(v);
+        options.find.sections_given = true;
+        if (options.find.sections.empty()) return bad_usage("--section needs a list of sections, such as 1,8");
+        break;
+      case kExclude:
+        options.find.excludes.push_back(v);
+        break;
+      case 'j': {
+        char* end = nullptr;
+        const long n = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || n < 1 || n > 256) return bad_usage("--jobs takes a number from 1 to 256, not " + v);
+        options.jobs = static_cast<int>(n);
+        break;
+      }
+      case kSynonyms:
+        options.synonym_files.push_back(v);
+        break;
+      case 'v':
+        options.verbose = true;
+        break;
     }
   }
   if (options.output.empty()) return bad_usage("import-man needs -o NAME");
