@@ -16,6 +16,7 @@
 #include "inspect/database_files.h"
 #include "core/links.h"
 #include "import/man_find.h"
+#include "import/man_prior.h"
 #include "import/man_text.h"
 #include "import/man_words.h"
 #include "platform/cp437.h"
@@ -262,6 +263,45 @@ std::string simple_page(const std::string& name, const std::string& section, con
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
   return ".TH " + upper + " " + section + "\n.SH NAME\n" + name + " \\- " + description + "\n.SH DESCRIPTION\n" + body +
          "\n";
+}
+
+TEST(ZemcImport, PriorsAreSmallAndFollowSectionAndFamily) {
+  const auto page = [](std::string name, std::string section, std::string manual) {
+    zemc::ManPage p;
+    p.name = name;
+    p.section = section;
+    p.names = {name};
+    p.lines = {"", name + "(" + section + ")   " + manual + "   " + name + "(" + section + ")", "", "NAME"};
+    return p;
+  };
+  const struct {
+    const char* name;
+    const char* section;
+    const char* manual;
+    double prior;
+  } cases[] = {
+      {"cp", "1", "User Commands", 0},
+      {"python3", "1", "General Commands Manual", 0},  // the names on the title line are not its manual
+      {"mkfs", "8", "System Administration", zemc::kSystemSectionPrior},
+      {"git", "1", "Git Manual", 0},  // the tool itself heads its family
+      {"git-commit", "1", "Git Manual", zemc::kFamilyPrior},
+      {"tc-htb", "8", "Linux", zemc::kSystemSectionPrior},  // two tc pages make no family
+      {"tc-red", "8", "Linux", zemc::kSystemSectionPrior},
+      {"json_pp", "1", "Perl Programmers Reference Guide", zemc::kFamilyPrior},
+      {"Encode::Guess", "3pm", "User Contributed Perl Documentation", zemc::kFamilyPrior},
+      {"bugpoint-14", "1", "LLVM", zemc::kFamilyPrior},
+      {"x86_64-linux-gnu-nm", "1", "GNU Development Tools", zemc::kFamilyPrior},
+      {"fpc-3.2.2", "1", "Free Pascal Compiler", zemc::kFamilyPrior},
+      {"git-daemon", "8", "Git Manual", zemc::kSystemSectionPrior + zemc::kFamilyPrior},
+  };
+  std::vector<zemc::ManPage> pages;
+  for (const auto& c : cases) pages.push_back(page(c.name, c.section, c.manual));
+  for (std::size_t k = 0; k < zemc::kSubcommandFamily; ++k)
+    pages.push_back(page("git-sub" + std::to_string(k), "1", "Git Manual"));
+  const auto priors = zemc::page_priors(pages);
+  ASSERT_EQ(priors.size(), pages.size());
+  for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_DOUBLE_EQ(priors[k], cases[k].prior) << cases[k].name;
+  for (double p : priors) EXPECT_GE(p, -1.0);
 }
 
 // A manual tree of made-up pages, found through MANPATH as man finds it.

@@ -14,6 +14,7 @@
 #include "man_index.h"
 #include "man_pages.h"
 #include "man_phrases.h"
+#include "man_prior.h"
 #include "core/output.h"
 #include "query/database.h"
 
@@ -114,6 +115,8 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
     err << "zemc: no manual page could be imported; nothing written\n";
     return kNothing;
   }
+  const auto priors = page_priors(pages);
+  for (std::size_t i = 0; i < pages.size(); ++i) pages[i].prior = priors[i];
 
   const auto plan = plan_phrases(pages, synonyms);
   for (const auto& w : plan.warnings) err << "zemc: warning: " << w << "\n";

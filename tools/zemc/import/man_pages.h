@@ -24,6 +24,9 @@ struct ManPage {
   std::string description;         // the one-line description of its NAME section
   std::vector<Reference> refs;     // in its SEE ALSO section
   std::size_t unknown = 0;         // characters shown as '?'
+  // How much less (or more) the page counts than others in the ranking by
+  // text, -1 .. 1; 0 neutral.
+  double prior = 0;
 };
 
 struct CollectResult {
