@@ -1,6 +1,6 @@
 // What the terminal shows after each update equals the model, cell by cell:
 // the backend sends only what changed (attributes kept between updates,
-// scrolled lines, erased blanks, repeated characters), so every shortcut
+// scrolled lines, erased blanks), so every shortcut
 // is checked against a terminal emulator's screen, on terminals with and
 // without background-colour erase, filling the terminal and centred in a
 // larger one.
@@ -11,9 +11,11 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <chrono>
 #include <clocale>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,15 +58,25 @@ class Emulated {
   Emulated(const Emulated&) = delete;
   Emulated& operator=(const Emulated&) = delete;
 
+  // Presents `s` and gives the emulator every byte of it. A mark written
+  // after the update tells where its bytes end, however late they arrive.
+  // Like some terminals that claim an entry with REP, the emulated one
+  // ignores it: a repeated character must be written out.
   void present(const TextScreen& s) {
     terminal_->present(s);
+    const std::string mark = "\x1b_update " + std::to_string(++updates_) + "\x1b\\";
+    ::write(slave_, mark.data(), mark.size());
+    std::string bytes;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     char buf[16384];
-    pollfd p{master_, POLLIN, 0};
-    while (::poll(&p, 1, 20) > 0) {
+    while (bytes.find(mark) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
       const ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n <= 0) break;
-      vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+      if (n > 0) bytes.append(buf, static_cast<std::size_t>(n));
     }
+    bytes = std::regex_replace(bytes.substr(0, bytes.find(mark)), std::regex("\x1b\\[[0-9]*b"), "");
+    vterm_input_write(vt_, bytes.data(), bytes.size());
   }
 
   // The first cell that differs from the model ("" when none does); cells
@@ -108,6 +120,7 @@ class Emulated {
   VTermScreen* screen_ = nullptr;
   std::unique_ptr<Terminal> terminal_;
   ColorDepth depth_ = ColorDepth::sixteen;
+  int updates_ = 0;
 };
 
 constexpr std::uint8_t kText = 0x1F, kFrame = 0x1B, kMark = 0x9B, kLink = 0x30;
@@ -188,7 +201,7 @@ TEST(Painter, EveryUpdateLeavesTheTerminalShowingTheModel) {
     const char* term;
     int rows, cols;
   } terminals[] = {
-      {"xterm-256color", 25, 80},   // erases with the background, repeats characters
+      {"xterm-256color", 25, 80},   // erases with the background, has REP
       {"tmux-256color", 25, 80},    // erases to its own colours only
       {"xterm", 25, 80},            // 8 colours, bright as bold
       {"xterm-256color", 30, 100},  // the model centred: scrolled lines around it

@@ -236,11 +236,13 @@ void CellPainter::paint_row(const GlyphScreen& want, int row, const Pen* only, s
       c = e;
       continue;
     }
-    // A run of one glyph: erased when blank, else repeated, when shorter.
+    // A run of blanks is erased when that is shorter. Other runs are
+    // written out: REP (CSI n b) is not sent, as terminals that claim an
+    // entry with it do not all repeat every character (some only ASCII,
+    // some none), and a torn screen costs more than the bytes saved.
     int e = c + 1;
     while (e < kCols && w[e] == w[c]) ++e;
     const int n = e - c;
-    const int cell_bytes = glyph_bytes(w[c].ch, caps_.utf8);
     const int trow = top_ + row, tcol = left_ + c;
     const bool to_edge = left_ + e >= cols_;  // the run ends at the terminal's right edge
     if (w[c].ch == U' ' && can_erase(w[c].pen) && n > 3) {
@@ -251,21 +253,6 @@ void CellPainter::paint_row(const GlyphScreen& want, int row, const Pen* only, s
         out += erase;
         for (int k = c; k < e; ++k) s[k] = w[c];
         c = e;
-        continue;
-      }
-    }
-    // Repeating into the terminal's last two columns is left alone: some
-    // terminals lose the character written right after it there.
-    const int rep_end = std::min(e, cols_ - 2 - left_);
-    const int reps = rep_end - c;
-    if (reps > 2 && caps_.rep.rfind("%p1%c", 0) == 0 && w[c].ch >= U' ') {
-      const std::string tail = format(caps_.rep.substr(5), 0, reps);
-      if (!tail.empty() && cell_bytes + static_cast<int>(tail.size()) < reps * cell_bytes) {
-        put(w[c], row, c, out);
-        out += tail;
-        for (int k = c + 1; k < rep_end; ++k) s[k] = w[c];
-        col_ = left_ + rep_end;
-        c = rep_end;
         continue;
       }
     }

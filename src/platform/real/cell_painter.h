@@ -2,9 +2,8 @@
 // a new picture: only the cells that differ, the colours and attributes
 // only when they change (they stay set between updates), the cursor moved
 // only where it must be and by the shortest of absolute and relative moves,
-// blank runs erased and repeated characters repeated where the terminal
-// can, and a block of lines that moved scrolled instead of redrawn. Control
-// strings come from the terminal's terminfo entry.
+// blank runs erased, and a block of lines that moved scrolled instead of
+// redrawn. Control strings come from the terminal's terminfo entry.
 #pragma once
 
 #include <array>
@@ -43,7 +42,7 @@ struct PaintCaps {
   // terminal's line discipline sends it unchanged.
   std::string cud1, cud, cuu1, cuu, cub1, cub;
   std::string csr, ind, indn, ri, rin;
-  std::string ech, el, rep;
+  std::string ech, el;
   std::string sgr0, bold, blink, rev, smacs, rmacs, setaf, setab;
   std::string rmam, smam;
   bool bce = false;   // erasing fills with the current background

@@ -264,7 +264,6 @@ void Terminal::set_painter() {
   c.rin = cap("rin");
   c.ech = cap("ech");
   c.el = cap("el");
-  c.rep = cap("rep");
   c.sgr0 = cap("sgr0");
   c.bold = cap("bold");
   c.blink = cap("blink");
