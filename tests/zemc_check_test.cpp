@@ -47,6 +47,14 @@ TEST(ZemcCheck, SoundDatabaseHasNoFindings) {
   EXPECT_EQ(joined(f.check_it()), "");
 }
 
+TEST(ZemcCheck, NamesThatShareAStemAreWordsOfTheirOwn) {
+  Fixture f;
+  f.content.words = {"A", "B", "GETTEXT", "GETTEXTIZE"};
+  f.content.phrases[1] = {{"A", {1, 1}}, {"B", {2, 1}}, {"GETTEXT", {1, 1}}, {"GETTEXTIZE", {2, 1}}};
+  f.content.phrases[2] = {{"A B", {1, 2}}, {"A GETTEXT", {1, 1}}};
+  EXPECT_EQ(joined(f.check_it()), "");
+}
+
 TEST(ZemcCheck, EachFaultIsFound) {
   const struct {
     const char* what;
@@ -78,6 +86,13 @@ TEST(ZemcCheck, EachFaultIsFound) {
       {"two forms of one word",
        [](Fixture& f) {
          f.content.words = {"A", "B", "PRINTER", "PRINTERS"};
+         f.content.phrases[2] = {{"A B", {1, 2}}, {"A PRINTER", {1, 1}}};
+       },
+       "DB.WL: the phrase word \"PRINTER\" and \"PRINTERS\" are forms of one word"},
+      {"a name beside a form that longer phrases hold",  // only names all whole phrases are words of their own
+       [](Fixture& f) {
+         f.content.words = {"A", "B", "PRINTER", "PRINTERS"};
+         f.content.phrases[1] = {{"A", {1, 1}}, {"B", {2, 1}}, {"PRINTERS", {2, 1}}};
          f.content.phrases[2] = {{"A B", {1, 2}}, {"A PRINTER", {1, 1}}};
        },
        "DB.WL: the phrase word \"PRINTER\" and \"PRINTERS\" are forms of one word"},

@@ -410,6 +410,38 @@ TEST_F(FakeManual, ALongPageIsCutAndNothingImportedIsAnError) {
   EXPECT_NE(r.err.find("no manual page no-such-page"), std::string::npos) << r.err;
 }
 
+// Names the stemmer takes for forms of one word (GETTEXTIZE is GETTEXT
+// with -ize) are words of their own; a name that is a form of a word the
+// index's phrases hold would split that word. Either way the import must
+// pass its own check.
+TEST_F(FakeManual, NamesThatLookLikeFormsOfOneWord) {
+  write_page(man_, "man1/gettext.1", simple_page("gettext", "1", "translate a message"));
+  write_page(man_, "man1/gettextize.1", simple_page("gettextize", "1", "prepare a package for gettext"));
+  write_page(man_, "man1/msgfmt.1", simple_page("msgfmt", "1", "compile catalogs gettextize reads"));
+  write_page(man_, "man1/manuals.1", simple_page("manuals", "1", "list installed handbooks"));
+  const auto r = import("--verbose gettext gettextize msgfmt manuals -o GT");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto check = run_in(out_, kZemc + " check GT");
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_NE(r.err.find("phrase \"MANUALS\" of manuals(1) dropped: it is another form of the word \"MANUAL\""),
+            std::string::npos)
+      << r.err;
+
+  const Base base(out_ / "GT");
+  const struct {
+    const char* phrase;
+    const char* first_line;
+  } leads[] = {
+      {"GETTEXT", "GETTEXT(1)"},
+      {"GETTEXTIZE", "GETTEXTIZE(1)"},
+      {"PREPARE PACKAGE GETTEXT", "GETTEXTIZE(1)"},
+      {"COMPILE CATALOGS GETTEXTIZE", "MSGFMT(1)"},  // a name in a description stays that name
+      {"MANUALS(1)", "MANUALS(1)"},
+  };
+  for (const auto& l : leads)
+    EXPECT_EQ(base.first_line(l.phrase).substr(0, std::string(l.first_line).size()), l.first_line) << l.phrase;
+}
+
 TEST(ZemcImportCli, UsageAndMissingTools) {
   TempDir dir;
   // A PATH with the formatter but without the man tools.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <set>
 
 #include "core/diagnostic.h"
 #include "core/links.h"
@@ -77,6 +79,14 @@ class Planner {
     }
     const auto words = words_of(phrase);
     if (words.size() < 1 || words.size() > 4) return false;
+    if (words.size() == 1 && owner != kIndexTopic) {
+      if (const auto other = form_in_longer_phrases(words[0])) {
+        plan_.notes.push_back("phrase " + quote_text(phrase) + " of " + owner_label(owner) +
+                              " dropped: it is another form of the word " + quote_text(*other) +
+                              ", which stands in longer phrases");
+        return false;
+      }
+    }
     std::size_t fresh = 0;
     for (std::size_t i = 0; i < words.size(); ++i)
       if (!vocabulary_.contains(words[i]) && std::find(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(i), words[i]) == words.begin() + static_cast<std::ptrdiff_t>(i))
@@ -88,9 +98,30 @@ class Planner {
     }
     ++count_[words.size()];
     vocabulary_.insert(words.begin(), words.end());
+    for (const auto& w : words) {
+      auto& partial = partial_forms_[stemmer_.stem(w)];
+      if (words.size() == 1)
+        partial.erase(w);
+      else if (!plan_.owner.contains(w))
+        partial.insert(w);
+    }
     plan_.owner.emplace(phrase, owner);
     (owner == kIndexTopic ? plan_.index_phrases : plan_.page_phrases[static_cast<std::size_t>(owner)]).push_back(phrase);
     return true;
+  }
+
+  // A vocabulary word of the same stem as `word`, other than it, that
+  // stands only in longer phrases. Beside it, `word` as a phrase of its own
+  // would make two forms of one word (MANUAL of the index's MANUAL PAGES
+  // and a page named manuals): a question would find the index in one form
+  // and not in the other. Names that are all phrases of their own
+  // (gettext, gettextize) are words of their own.
+  std::optional<std::string> form_in_longer_phrases(const std::string& word) {
+    const auto it = partial_forms_.find(stemmer_.stem(word));
+    if (it == partial_forms_.end()) return std::nullopt;
+    for (const auto& w : it->second)
+      if (w != word) return w;
+    return std::nullopt;
   }
 
   // Page names in code page 437; a name that cannot be a phrase is told.
@@ -194,7 +225,7 @@ class Planner {
   // form most descriptions use (then the shorter). Two forms would make an
   // answer depend on the form typed; the others become synonyms of it.
   void fold_forms() {
-    zem::Stemmer stemmer;
+    auto& stemmer = stemmer_;
     std::map<std::string, std::string> fixed;  // stem -> the vocabulary's form (the first in sort order)
     for (const auto& w : vocabulary_) {
       auto [it, fresh] = fixed.emplace(stemmer.stem(w), w);
@@ -217,8 +248,10 @@ class Planner {
           if (count > best || (count == best && form.size() < keep.size())) keep = form;
         }
       }
+      // A form the vocabulary holds already is a name (gettextize beside
+      // gettext) and stays itself.
       for (const auto& [form, count] : forms)
-        if (form != keep) folded_.emplace(form, keep);
+        if (form != keep && !vocabulary_.contains(form)) folded_.emplace(form, keep);
     }
   }
 
@@ -282,6 +315,8 @@ class Planner {
   std::multimap<std::string, std::size_t> by_name_;
   std::map<std::string, std::string> preferred_;
   std::map<std::string, std::string> folded_;  // a description word's form -> the form phrases keep
+  zem::Stemmer stemmer_;
+  std::map<std::string, std::set<std::string>> partial_forms_;  // stem -> words only in longer phrases
 };
 
 }  // namespace

@@ -11,11 +11,11 @@
 
 #include "core/diagnostic.h"
 #include "core/links.h"
+#include "core/word_forms.h"
 #include "platform/program_link.h"
 #include "query/default_phrase.h"
 #include "query/permute.h"
 #include "query/search.h"
-#include "query/stemmer.h"
 #include "text/rounding.h"
 
 namespace zemc {
@@ -165,6 +165,7 @@ class Checker {
         continue;
       }
       if (!searchable_[zem::kWordList]) continue;  // told already: the vocabulary cannot be searched
+      if (n == 1) one_word_phrases_.insert(key);
       for (const auto& w : words) {
         if (in_vocabulary(w)) {
           phrase_words_.insert(w);
@@ -191,26 +192,18 @@ class Checker {
     }
   }
 
-  // Two forms of one word in the vocabulary, one of them in a phrase: a
-  // question then finds that phrase in one form and not in the other (the
-  // ranked search takes an unknown form by its stem, but never a known one).
   void word_forms() {
-    zem::Stemmer stemmer;
-    std::map<std::string, std::vector<std::string>> by_stem;  // in vocabulary order
-    for (std::size_t r = 1; r <= files_.records(zem::kWordList); ++r) {
-      const auto word = key_text(files_.record(zem::kWordList, r));
-      auto& forms = by_stem[stemmer.stem(word)];
-      if (std::find(forms.begin(), forms.end(), word) == forms.end()) forms.push_back(word);
-    }
-    for (const auto& [stem, forms] : by_stem) {
-      if (forms.size() < 2) continue;
-      const auto in_phrase = std::find_if(forms.begin(), forms.end(), [this](const auto& w) { return phrase_words_.contains(w); });
-      if (in_phrase == forms.end()) continue;
+    std::vector<std::string> words;
+    for (std::size_t r = 1; r <= files_.records(zem::kWordList); ++r)
+      words.push_back(key_text(files_.record(zem::kWordList, r)));
+    const auto found = forms_of_one_word(
+        words, [this](const std::string& w) { return phrase_words_.contains(w); },
+        [this](const std::string& w) { return one_word_phrases_.contains(w); });
+    for (const auto& f : found) {
       std::string others;
-      for (const auto& w : forms)
-        if (w != *in_phrase) others += (others.empty() ? "" : ", ") + quote_text(w);
+      for (const auto& w : f.others) others += (others.empty() ? "" : ", ") + quote_text(w);
       find_limited("words with two forms in the vocabulary",
-                   file(zem::kWordList) + ": the phrase word " + quote_text(*in_phrase) + " and " + others +
+                   file(zem::kWordList) + ": the phrase word " + quote_text(f.in_phrase) + " and " + others +
                        " are forms of one word: questions find other phrases depending on the form typed "
                        "(keep one form in phrases and make the others its synonyms)");
     }
@@ -336,6 +329,7 @@ class Checker {
   std::unordered_map<std::string, bool> vocabulary_;
   std::unordered_map<std::string, bool> phrases_found_;
   std::set<std::string> phrase_words_;  // vocabulary words that phrases hold
+  std::set<std::string> one_word_phrases_;
 };
 
 }  // namespace
