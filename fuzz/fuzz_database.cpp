@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     keyfind(s, app.db, &log);
     if (keyfind(s, app.db) && f <= kAx4) {
       ScriptedKeyboard& k = rig.machine.keyboard;
-      for (int scan : {81, 79, 72, 73, 71, 80, 77, 75}) k.ext(scan);
-      k.key("\x1b");
+      for (const char* key : {"PgDn", "End", "Up", "PgUp", "Home", "Down", "Right", "Left"}) k.key(key);
+      k.key("Esc");
       try {
         opentopic(app, s.keybuf.topic(), s.keytext);
       } catch (const ScriptExhausted&) {

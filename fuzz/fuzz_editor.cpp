@@ -1,6 +1,7 @@
 // The line editors driven by a key script: the first bytes give the field
 // (place, width, colours, fill, start code, which editor), then the start
-// text, then the keys (byte 0 and the next byte an extended key).
+// text, then the keys (byte 0 and the next byte an extended key by its scan code, else each
+// byte as a terminal sends it).
 #include "rig.h"
 #include "screen/editor.h"
 #include "screen/prompt_editor.h"
@@ -13,12 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ScriptedKeyboard& k = rig.machine.keyboard;
   const std::string_view keys = parts.size() > 1 ? parts[1] : std::string_view{};
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == '\0' && i + 1 < keys.size())
-      k.ext(static_cast<std::uint8_t>(keys[++i]));
-    else
-      k.key(std::string(1, keys[i]));
+    if (keys[i] == '\0' && i + 1 < keys.size()) {
+      if (const Key key = key_of_scan(static_cast<std::uint8_t>(keys[++i])); !key.empty()) k.key(key);
+    } else {
+      k.type(keys.substr(i, 1));
+    }
   }
-  k.key("\r");
+  k.key("Enter");
   const int row = data[0] % 27;
   const int col = data[1] % 82;
   int maxlen = static_cast<std::int8_t>(data[2]);

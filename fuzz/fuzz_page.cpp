@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scan_codes.h"
 #include "query/database.h"
 #include "rig.h"
 #include "viewer/viewer.h"
@@ -24,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   app.db.files[kTopicBase] =
       std::make_unique<RecordFile>(std::vector<std::uint8_t>(data + kHead, data + size), kLineRecLength);
   ScriptedKeyboard& k = rig.machine.keyboard;
-  for (int scan : {77, 77, 77, 75, 80, 81, 79, 77, 72, 73, 71, 75}) k.ext(scan);
-  k.key("\r");
+  for (const char* key : {"Right", "Right", "Right", "Left", "Down", "PgDn", "End", "Right", "Up", "PgUp", "Home", "Left"})
+    k.key(key);
+  k.key("Enter");
   try {
     opentopic(app, topic, "TOPIC");
   } catch (const ScriptExhausted&) {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::make_unique<RecordFile>(std::vector<std::uint8_t>(data + kHead, data + size), kLineRecLength);
   ScriptedKeyboard& t = today.machine.keyboard;
   t.type("\t\t");
-  t.ext(scan::kShiftTab);
+  t.key("S-Tab");
   t.type(" bGg/a\rnNN/\x7c\rn");
   t.wheel(true, 10, 10);
   t.wheel(false, 10, 10);

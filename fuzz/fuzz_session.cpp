@@ -12,7 +12,6 @@
 #include "app/maincycle.h"
 #include "app/openbase.h"
 #include "base_files.h"
-#include "platform/scan_codes.h"
 #include "rig.h"
 
 namespace {
@@ -21,16 +20,15 @@ using namespace zem;
 
 // A byte as a key: the keys of the viewer and the prompt first, then
 // Enter and Esc, then what the byte is.
-std::string key_for(std::uint8_t b) {
-  constexpr std::array kExtended = {scan::kUp,   scan::kDown, scan::kLeft, scan::kRight, scan::kPgUp, scan::kPgDn,
-                                    scan::kHome, scan::kEnd,  scan::kF1,   scan::kF2,    scan::kF3,   scan::kF4,
-                                    scan::kAltP, scan::kAltF, scan::kDel,  scan::kIns};
-  if (b < kExtended.size()) return ext_key(kExtended[b]);
-  if (b == 16 || b >= 127) return "\r";
-  if (b == 17) return "\x1b";
-  if (b == 18) return "\b";
-  if (b < 32) return "\r";
-  return std::string(1, static_cast<char>(b));
+Key key_for(std::uint8_t b) {
+  constexpr std::array kExtended = {"Up",   "Down", "Left", "Right", "PgUp", "PgDn", "Home", "End",
+                                    "F1",   "F2",   "F3",   "F4",    "M-p",  "M-f",  "Del",  "Ins"};
+  if (b < kExtended.size()) return parse_key(kExtended[b]);
+  if (b == 16 || b >= 127) return Key::named(KeyCode::kEnter);
+  if (b == 17) return Key::named(KeyCode::kEsc);
+  if (b == 18) return Key::named(KeyCode::kBackspace);
+  if (b < 32) return Key::named(KeyCode::kEnter);
+  return Key::text(b);
 }
 
 // The keyboard of the session, which checks the stack at every key.

@@ -464,7 +464,7 @@ TEST(Startup, NormalExitShowsTheFarewellAndGivesTheScreenBack) {
   Rig rig({"SOUND=N", "F_DESK=14", "B_DESK=1"});
   rig.write_db("HELP");
   rig.display.row_at_start = 24;
-  rig.machine.keyboard.key("\x1b");  // leave the prompt
+  rig.machine.keyboard.key("Esc");  // leave the prompt
   // The key the farewell waits for: typed later, since waiting first
   // discards what was typed ahead.
   rig.machine.keyboard.key_at(rig.machine.clock.now + 100000, "x");
@@ -495,7 +495,7 @@ TEST(Startup, EmptyFarewellReturnsAtOnce) {
   Rig rig({"SOUND=N"}, "");
   rig.write_db("HELP");
   rig.display.row_at_start = 12;
-  rig.machine.keyboard.key("\x1b");
+  rig.machine.keyboard.key("Esc");
   EXPECT_EQ(startup(rig.app, "HELP"), 0);  // no key wait: the script has no key left
   EXPECT_TRUE(rig.machine.speaker.tones.empty());
   EXPECT_EQ(rig.display.waits.back().cells, TextScreen().cells);

@@ -48,8 +48,8 @@ TEST(BothPrompts, WhatLeaves) {
       {"<UP><ESC>", 1, 0},
       {"<PGDN><ESC>", 1, 0},
       {"<F5><ESC>", 1, 0},
-      {"<^D><ESC>", 0, 1},     // KEYS=0 types Ctrl+D into the field
-      {"x<^D><BS><^D><ESC>", 0, 1},  // KEYS=1: only on an empty line
+      {"<C-d><ESC>", 0, 1},     // KEYS=0 types Ctrl+D into the field
+      {"x<C-d><Backspace><C-d><ESC>", 0, 1},  // KEYS=1: only on an empty line
   };
   for (const auto& c : cases) {
     for (const bool today : {false, true}) {
@@ -78,7 +78,7 @@ TEST(TodayPrompt, QuestionsAreKeptFromRunToRun) {
   script(rig.keys(), "<UP><UP><ENTER><ESC>");
   EXPECT_FALSE(askturn(rig.app));
   EXPECT_EQ(rig.app.query.lastask, "print a file");
-  script(rig.keys(), "<^R>hel<ENTER><ESC>");
+  script(rig.keys(), "<C-r>hel<ENTER><ESC>");
   EXPECT_FALSE(askturn(rig.app));
   EXPECT_EQ(rig.app.query.lastask, "help");
   EXPECT_EQ(state.read("zem/history"), "print a file\nhelp\nprint a file\nhelp\n");

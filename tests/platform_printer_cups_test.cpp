@@ -234,8 +234,8 @@ TEST_F(PrintQueue, PrintsTheShownTopicByteForByte) {
   }
   app.db.files[kTopicBase] = std::make_unique<RecordFile>(std::vector<std::uint8_t>(base.begin(), base.end()),
                                                           kLineRecLength);
-  machine.keyboard.ext(61);  // F3
-  machine.keyboard.key("\x1b");
+  machine.keyboard.key("F3");
+  machine.keyboard.key("Esc");
   const auto start = Clock::now();
   opentopic(app, TopicRef{1, 3}, "KEY");
   const auto took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -47,9 +47,9 @@ class PickList : public ::testing::Test {
 
 TEST_F(PickList, OffersTheClosestTopicsAboveTheInputLine) {
   rig.keys().type("restart the service\r");
-  rig.keys().ext(scan::kDown);
+  rig.keys().key("Down");
   rig.keys().type("\r");
-  rig.keys().key("\x1b");  // leaves the topic
+  rig.keys().key("Esc");  // leaves the topic
   EXPECT_FALSE(askturn(rig.app));
 
   const auto lists = list_screens();
@@ -90,8 +90,7 @@ TEST_F(PickList, OffersTheClosestTopicsAboveTheInputLine) {
 
 TEST_F(PickList, KeysMoveTheChoiceWithinTheList) {
   rig.keys().type("restart service\r");
-  const int keys[] = {scan::kUp, 0, scan::kEnd, scan::kDown, scan::kHome, scan::kPgDn, scan::kPgUp};
-  for (int k : keys) k ? rig.keys().ext(k) : rig.keys().type("x");
+  for (const char* k : {"Up", "x", "End", "Down", "Home", "PgDn", "PgUp"}) rig.keys().key(k);
   rig.keys().type("\r\x1b");
   EXPECT_FALSE(askturn(rig.app));
 
@@ -113,11 +112,11 @@ TEST_F(PickList, EscGoesBackToThePromptWithTheQuestion) {
   // The screen under the list is back.
   EXPECT_EQ(rig.screen().text(20, 30, 48), std::string(19, '\0'));
 
-  rig.keys().key("\x1b");  // at the prompt: leaves
+  rig.keys().key("Esc");  // at the prompt: leaves
   EXPECT_TRUE(askturn(rig.app));
   EXPECT_EQ(rig.display.waits.back().text(24, 2, 17), "Restart service?");
   // The next question starts empty again.
-  rig.keys().key("\x1b");
+  rig.keys().key("Esc");
   EXPECT_TRUE(askturn(rig.app));
   EXPECT_EQ(rig.display.waits.back().text(24, 2, 17), std::string(16, '_'));
 }
@@ -130,7 +129,7 @@ TEST_F(PickList, TheMouseChoosesToo) {
   rig.keys().click(19, 35);
   rig.keys().click(21, 60);
   rig.keys().click(20, 34);
-  rig.keys().key("\x1b");  // leaves the topic
+  rig.keys().key("Esc");  // leaves the topic
   EXPECT_FALSE(askturn(rig.app));
   const auto lists = list_screens();
   ASSERT_GE(lists.size(), 2u);
@@ -145,7 +144,7 @@ TEST_F(PickList, EscWithTodaysKeysAlsoKeepsTheQuestion) {
   rig.app.config.settings.KEYS = 1;
   rig.keys().type("Restart service?\r\x1b");
   EXPECT_FALSE(askturn(rig.app));
-  rig.keys().key("\x1b");
+  rig.keys().key("Esc");
   EXPECT_TRUE(askturn(rig.app));
   EXPECT_EQ(rig.display.waits.back().text(24, 2, 17), "Restart service?");
 }

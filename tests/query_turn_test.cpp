@@ -43,7 +43,7 @@ class QueryTurn : public ::testing::Test {
 
 TEST_F(QueryTurn, QueryScreen) {
   open();
-  rig.keys().key("\x1b");
+  rig.keys().key("Esc");
   EXPECT_TRUE(askturn(rig.app));
 
   ASSERT_EQ(rig.display.waits.size(), 1u);
@@ -83,7 +83,7 @@ TEST_F(QueryTurn, QueryScreen) {
 TEST_F(QueryTurn, AnsweredQuestionOpensItsTopic) {
   open();
   rig.keys().type("print a file?\r");
-  rig.keys().key("\x1b");  // leaves the topic
+  rig.keys().key("Esc");  // leaves the topic
   EXPECT_FALSE(askturn(rig.app));
 
   const TextScreen* t = topic_screen();
@@ -119,7 +119,7 @@ TEST_F(QueryTurn, CombinationsShownAsTried) {
   content.phrases[3] = {phrase("X Y Z", 1, 1)};
   open();
   rig.keys().type("cpu disk file port help\r");
-  rig.keys().key("\x1b");
+  rig.keys().key("Esc");
   EXPECT_FALSE(askturn(rig.app));
 
   // Words start at columns 2, 6, 11, 16, 21 (slots 1..5).
@@ -207,14 +207,14 @@ TEST_F(QueryTurn, PromptKeys) {
     bool left;
     const char* lastask;
   } cases[] = {
-      {"Esc leaves with text", {"h", "e", "\x1b"}, true, "he"},
-      {"Enter on nothing leaves", {" ", "\r"}, true, ""},
-      {"up arrow submits", {"h", "e", "l", "p", ext_key(scan::kUp), "\x1b"}, false, "help"},
-      {"F2 at the first prompt recalls nothing", {"x", ext_key(scan::kF2), "\r"}, true, ""},
-      {"Alt+I recalls too", {"x", ext_key(scan::kAltI), "h", "e", "l", "p", "\r", "\x1b"}, false, "help"},
+      {"Esc leaves with text", {"h", "e", "Esc"}, true, "he"},
+      {"Enter on nothing leaves", {"Space", "Enter"}, true, ""},
+      {"up arrow submits", {"h", "e", "l", "p", "Up", "Esc"}, false, "help"},
+      {"F2 at the first prompt recalls nothing", {"x", "F2", "Enter"}, true, ""},
+      {"Alt+I recalls too", {"x", "M-i", "h", "e", "l", "p", "Enter", "Esc"}, false, "help"},
       {"F1 shows help and keeps the text",
-       {"h", "e", "l", ext_key(scan::kF1), "?", "p", "\r", "\x1b"}, false, "help"},
-      {"Alt+H shows help", {"h", ext_key(scan::kAltH), "?", "\x1b"}, true, "h"},
+       {"h", "e", "l", "F1", "?", "p", "Enter", "Esc"}, false, "help"},
+      {"Alt+H shows help", {"h", "M-h", "?", "Esc"}, true, "h"},
   };
   for (const auto& c : cases) {
     QueryRig rig;
@@ -231,9 +231,9 @@ TEST_F(QueryTurn, PromptKeys) {
 TEST_F(QueryTurn, HelpWindowOverThePrompt) {
   open();
   for (const char* k : {"h", "e"}) rig.keys().key(k);
-  rig.keys().ext(59);
+  rig.keys().key("F1");
   rig.keys().key_at(rig.machine.clock.now + 1, "?");  // closes the help window
-  rig.keys().key_at(rig.machine.clock.now + 2, "\x1b");
+  rig.keys().key_at(rig.machine.clock.now + 2, "Esc");
   askturn(rig.app);
   const auto& w = rig.display.waits;
   ASSERT_EQ(w.size(), 5u);
@@ -248,8 +248,8 @@ TEST_F(QueryTurn, RecallAfterAQuestion) {
   open();
   rig.keys().type("help\r\x1b");
   EXPECT_FALSE(askturn(rig.app));
-  rig.keys().ext(60);
-  rig.keys().key("\x1b");
+  rig.keys().key("F2");
+  rig.keys().key("Esc");
   EXPECT_TRUE(askturn(rig.app));
   EXPECT_EQ(rig.display.waits.back().text(24, 2, 6), "help_");
 }
@@ -257,8 +257,8 @@ TEST_F(QueryTurn, RecallAfterAQuestion) {
 TEST_F(QueryTurn, CtrlF6SubmitsAndMasksLaterEdits) {
   open();
   rig.keys().type("help");
-  rig.keys().ext(99);
-  rig.keys().key("\x1b");  // leaves the topic
+  rig.keys().key("C-F6");
+  rig.keys().key("Esc");  // leaves the topic
   EXPECT_FALSE(askturn(rig.app));
   ASSERT_NE(topic_screen(), nullptr);
   rig.keys().type("ab\x1b");
@@ -272,7 +272,7 @@ TEST_F(QueryTurn, MainCycleRunsUntilTheUserLeaves) {
   TextScreen& s = rig.app.kit.screen;
   s.cells.fill(make_cell('.', 7));  // the screen as found
   rig.keys().type("print file\r");
-  rig.keys().key("\x1b");  // back from the topic to the prompt
+  rig.keys().key("Esc");  // back from the topic to the prompt
   rig.keys().type("\x1b");  // leaves
   maincycle(rig.app);
   EXPECT_EQ(rig.app.kit.stack.depth, 1);  // the screen found at start stays saved for the end
@@ -297,16 +297,16 @@ TEST_F(QueryTurn, DeadLinksFromLevelTwoLeaveNoScreensBehind) {
   open();
   for (int trip = 0; trip < 100; ++trip) {
     rig.keys().type("help\r");
-    rig.keys().key("\r");  // level 2
-    rig.keys().key("\r");  // "nowhere": back to the prompt
+    rig.keys().key("Enter");  // level 2
+    rig.keys().key("Enter");  // "nowhere": back to the prompt
   }
   rig.keys().type("help\r");
-  rig.keys().key("\r");         // level 2 once more
-  rig.keys().ext(scan::kF1);  // the help window over it (which discards keys typed ahead)...
+  rig.keys().key("Enter");         // level 2 once more
+  rig.keys().key("F1");  // the help window over it (which discards keys typed ahead)...
   rig.keys().key_at(5001, "x");      // ...closed again
-  rig.keys().key_at(5002, "\x1b");   // level 1
-  rig.keys().key_at(5003, "\x1b");   // the prompt
-  rig.keys().key_at(5004, "\x1b");   // leaves
+  rig.keys().key_at(5002, "Esc");   // level 1
+  rig.keys().key_at(5003, "Esc");   // the prompt
+  rig.keys().key_at(5004, "Esc");   // leaves
   maincycle(rig.app);
   EXPECT_EQ(rig.app.kit.stack.depth, 1);
 
@@ -325,7 +325,7 @@ TEST_F(QueryTurn, DeadLinksFromLevelTwoLeaveNoScreensBehind) {
 TEST_F(QueryTurn, MainCycleSavesTheScreenWithTheFallingSweep) {
   open();
   rig.app.config.settings.SOUND = -1;
-  rig.keys().key("\x1b");
+  rig.keys().key("Esc");
   maincycle(rig.app);
   const auto& tones = rig.machine.speaker.tones;
   ASSERT_EQ(tones.size(), 15u);

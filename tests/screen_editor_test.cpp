@@ -59,10 +59,10 @@ TEST(Editor, KeySequences) {
       {"enter at once", "  ab ", 10, "<ENTER>", "ab", 5, "  ab _____", 6},
       {"initial text cut", "abcdefgh", 5, "<ENTER>", "abcde", 5, "abcde", 6},
       {"type into empty", "", 6, "abc<ENTER>", "abc", 3, "abc___", 4},
-      {"backspace to empty", "", 6, "abc<BS><BS><BS><ENTER>", "", 0, "______", 1},
-      {"backspace drops the last character", "abcde", 8, "<LEFT><LEFT><LEFT><BS><ENTER>", "abcd", 4,
+      {"backspace to empty", "", 6, "abc<Backspace><Backspace><Backspace><ENTER>", "", 0, "______", 1},
+      {"backspace drops the last character", "abcde", 8, "<LEFT><LEFT><LEFT><Backspace><ENTER>", "abcd", 4,
        "abcd____", 2},
-      {"home then backspace empties", "abcde", 8, "<HOME><BS><ENTER>", "", 0, "________", 1},
+      {"home then backspace empties", "abcde", 8, "<HOME><Backspace><ENTER>", "", 0, "________", 1},
       {"overwrite in the middle", "abcde", 8, "<HOME><RIGHT>XY<ENTER>", "aXYde", 5, "aXYde___", 4},
       {"overwrite at the end appends", "abc", 8, "de<ENTER>", "abcde", 5, "abcde___", 6},
       {"insert shifts right", "abc", 6, "<HOME><INS>X<ENTER>", "Xabc", 4, "Xabc__", 2},
@@ -99,12 +99,12 @@ TEST(Editor, ExitCodes) {
   } cases[] = {
       {"ab<ESC>", kEditEsc, "ab"},   {" ab <ESC>", kEditEsc, "ab"}, {"x<F1>", scan::kF1, "x"},
       {"x<F2>", scan::kF2, "x"},     {"x<UP>", scan::kUp, "x"},      {"x<DOWN>", scan::kDown, "x"},
-      {"x<PGUP>", scan::kPgUp, "x"}, {"x<PGDN>", scan::kPgDn, "x"}, {"x<CF6>", scan::kCtrlF6, "x"},
+      {"x<PGUP>", scan::kPgUp, "x"}, {"x<PGDN>", scan::kPgDn, "x"}, {"x<C-F6>", scan::kCtrlF6, "x"},
   };
   for (const auto& c : cases) {
     Editor ed;
     const Edit e = ed.run("", 10, c.keys);
-    EXPECT_EQ(e.code, c.code) << c.keys << ": got " << key_name(e.code) << ", want " << key_name(c.code);
+    EXPECT_EQ(e.code, c.code) << c.keys << ": got " << print_key(key_of_scan(e.code)) << ", want " << print_key(key_of_scan(c.code));
     EXPECT_EQ(e.text, c.text) << c.keys;
   }
 }

@@ -60,24 +60,24 @@ TEST(PromptEditor, Keys) {
       {"insert mode first", "abc", 8, "<HOME>X<ENTER>", "Xabc", "Xabc____", 2},
       {"Ins: overwrite", "abc", 8, "<HOME><INS>X<ENTER>", "Xbc", "Xbc_____", 2},
       {"overwrite appends at the end", "ab", 3, "<INS>cd<ENTER>", "abc", "abc", 4},
-      {"Backspace deletes left of the cursor", "abcde", 8, "<LEFT><LEFT><BS><ENTER>", "abde", "abde____", 3},
-      {"Backspace at the start", "abc", 8, "<HOME><BS><ENTER>", "abc", "abc_____", 1},
+      {"Backspace deletes left of the cursor", "abcde", 8, "<LEFT><LEFT><Backspace><ENTER>", "abde", "abde____", 3},
+      {"Backspace at the start", "abc", 8, "<HOME><Backspace><ENTER>", "abc", "abc_____", 1},
       {"Del under the cursor", "abc", 8, "<HOME><DEL><ENTER>", "bc", "bc______", 1},
       {"Del after the text", "abc", 8, "<DEL><ENTER>", "abc", "abc_____", 4},
-      {"Ctrl+D under the cursor", "abc", 8, "<HOME><^D><ENTER>", "bc", "bc______", 1},
-      {"Ctrl+A", "abc", 8, "<^A>X<ENTER>", "Xabc", "Xabc____", 2},
-      {"Ctrl+E and End", "abc", 8, "<HOME><^E>X<HOME><END>Y<ENTER>", "abcXY", "abcXY___", 6},
-      {"Ctrl+B and Ctrl+F", "abc", 8, "<^B><^B>X<^F>Y<ENTER>", "aXbYc", "aXbYc___", 5},
+      {"Ctrl+D under the cursor", "abc", 8, "<HOME><C-d><ENTER>", "bc", "bc______", 1},
+      {"Ctrl+A", "abc", 8, "<C-a>X<ENTER>", "Xabc", "Xabc____", 2},
+      {"Ctrl+E and End", "abc", 8, "<HOME><C-e>X<HOME><END>Y<ENTER>", "abcXY", "abcXY___", 6},
+      {"Ctrl+B and Ctrl+F", "abc", 8, "<C-b><C-b>X<C-f>Y<ENTER>", "aXbYc", "aXbYc___", 5},
       {"Left and Right stop at the ends", "ab", 6, "<RIGHT><LEFT><LEFT><LEFT>X<ENTER>", "Xab", "Xab___", 2},
-      {"Ctrl+U to the start", "abc def", 10, "<LEFT><LEFT><^U><ENTER>", "ef", "ef________", 1},
-      {"Ctrl+K to the end", "abc def", 10, "<HOME><RIGHT><^K><ENTER>", "a", "a_________", 2},
-      {"Ctrl+W the word left", "ask a question", 16, "<^W><ENTER>", "ask a", "ask a __________", 7},
-      {"Ctrl+W over blanks", "one two  ", 12, "<^W><ENTER>", "one", "one ________", 5},
-      {"Ctrl+Left by word", "one two three", 16, "<CLEFT><CLEFT>X<ENTER>", "one Xtwo three", "one Xtwo three__", 6},
-      {"Ctrl+Right by word", "one two three", 16, "<HOME><CRIGHT><CRIGHT>X<ENTER>", "one twoX three",
+      {"Ctrl+U to the start", "abc def", 10, "<LEFT><LEFT><C-u><ENTER>", "ef", "ef________", 1},
+      {"Ctrl+K to the end", "abc def", 10, "<HOME><RIGHT><C-k><ENTER>", "a", "a_________", 2},
+      {"Ctrl+W the word left", "ask a question", 16, "<C-w><ENTER>", "ask a", "ask a __________", 7},
+      {"Ctrl+W over blanks", "one two  ", 12, "<C-w><ENTER>", "one", "one ________", 5},
+      {"Ctrl+Left by word", "one two three", 16, "<C-Left><C-Left>X<ENTER>", "one Xtwo three", "one Xtwo three__", 6},
+      {"Ctrl+Right by word", "one two three", 16, "<HOME><C-Right><C-Right>X<ENTER>", "one twoX three",
        "one twoX three__", 9},
-      {"control characters never typed", "", 6, "a<TAB>b<^Z><^V><ENTER>", "ab", "ab____", 3},
-      {"keys with no meaning do nothing", "x", 6, "<PGUP><PGDN><F3><F10><ALTP><ENTER>", "x", "x_____", 2},
+      {"control characters never typed", "", 6, "a<TAB>b<C-z><C-v><ENTER>", "ab", "ab____", 3},
+      {"keys with no meaning do nothing", "x", 6, "<PGUP><PGDN><F3><F10><M-p><ENTER>", "x", "x_____", 2},
       {"a full field takes no more", "", 3, "abcd<ENTER>", "abc", "abc", 4},
       {"Enter on an empty line ends the edit", "", 3, "<ENTER>", "", "___", 1},
   };
@@ -101,7 +101,7 @@ TEST(PromptEditor, WaysToEnd) {
     int code;
     const char* text;
   } cases[] = {
-      {"ab", "<ESC>", kEditEsc, "ab"},        {"", "<^D>", kEditEsc, ""},  // Ctrl+D leaves only an empty line
+      {"ab", "<ESC>", kEditEsc, "ab"},        {"", "<C-d>", kEditEsc, ""},  // Ctrl+D leaves only an empty line
       {"", "x<F1>", scan::kF1, "x"},           {"", "x<F2>", scan::kF2, "x"},
       {"", "x<UP><DOWN><PGUP><ENTER>", kEditEnter, "x"},  // no history: nothing to walk
   };
@@ -155,15 +155,15 @@ TEST(PromptEditor, CtrlRSearchesTheHistoryBackwards) {
     const char* text;
     int cursor;  // where the cursor stood when Enter came
   } cases[] = {
-      {"<^R>print<ENTER>", "print the page", 1},
-      {"<^R>print<^R><ENTER>", "print a file", 1},
-      {"<^R>print<^R><^R><ENTER>", "print a file", 1},  // nothing older: it stays
-      {"<^R>PAGE<ENTER>", "print the page", 11},         // either case
-      {"<^R>fol<BS><BS><BS>del<ENTER>", "delete", 1},
-      {"typed<^R>zzz<ESC><ENTER>", "typed", 6},         // Esc puts the line back
-      {"typed<^R>copy<^G><ENTER>", "typed", 6},
-      {"<^R>copy<END>!<ENTER>", "copy a folder!", 15},  // another key takes it and acts
-      {"<^R>the<UP><ENTER>", "copy a folder", 14},       // Up goes on from the question found
+      {"<C-r>print<ENTER>", "print the page", 1},
+      {"<C-r>print<C-r><ENTER>", "print a file", 1},
+      {"<C-r>print<C-r><C-r><ENTER>", "print a file", 1},  // nothing older: it stays
+      {"<C-r>PAGE<ENTER>", "print the page", 11},         // either case
+      {"<C-r>fol<Backspace><Backspace><Backspace>del<ENTER>", "delete", 1},
+      {"typed<C-r>zzz<ESC><ENTER>", "typed", 6},         // Esc puts the line back
+      {"typed<C-r>copy<C-g><ENTER>", "typed", 6},
+      {"<C-r>copy<END>!<ENTER>", "copy a folder!", 15},  // another key takes it and acts
+      {"<C-r>the<UP><ENTER>", "copy a folder", 14},       // Up goes on from the question found
   };
   for (const auto& c : cases) {
     Prompter p;
@@ -179,7 +179,7 @@ TEST(PromptEditor, HistorySearchShowsWhatItLooksFor) {
   Prompter p;
   p.history = {"print a file"};
   vprint(p.kit.screen, std::string(80, '='), kSearchRow, 1, 0x30);
-  const Edit e = p.run("", 20, "<^R>pr<^R>zz<ESC><ENTER>");
+  const Edit e = p.run("", 20, "<C-r>pr<C-r>zz<ESC><ENTER>");
   const auto& w = p.display.waits;
   ASSERT_EQ(w.size(), 8u);
   EXPECT_EQ(w[3].text(kSearchRow, 3, 13), " Search: pr");

@@ -33,18 +33,18 @@ TEST(Fexist, FilesOnly) {
 
 TEST(Kbflush, RemovesExtendedKeysWhole) {
   ScriptedPlatform m;
-  m.keyboard.ext(59);
+  m.keyboard.key("F1");
   m.keyboard.type("ab");
   kbflush(m.keyboard);
-  EXPECT_EQ(m.keyboard.read_key(false), "");
+  EXPECT_TRUE(m.keyboard.read_key(false).empty());
 }
 
 TEST(Getkey, PresentsBeforeWaiting) {
   ScriptedPlatform m;
   TextScreen s;
   s.cells[0] = make_cell('Q', 7);
-  m.keyboard.ext(72);
-  EXPECT_EQ(getkey(m.platform(), s), ext_key(scan::kUp));
+  m.keyboard.key("Up");
+  EXPECT_EQ(getkey(m.platform(), s), parse_key("Up"));
   EXPECT_EQ(m.display.presents, 1);
   EXPECT_EQ(m.display.shown.char_at(1, 1), 'Q');
 }
@@ -57,7 +57,7 @@ TEST(Waitkey, DiscardsKeysTypedAhead) {
   m.keyboard.key_at(m.clock.now + 9, "w");
   waitkey(m.platform(), s);
   // x and y were typed before the call; z ended the wait and was consumed.
-  EXPECT_EQ(m.keyboard.read_key(true), "w");
+  EXPECT_EQ(m.keyboard.read_key(true), parse_key("w"));
 }
 
 TEST(Prnstat, ReadyOrNot) {

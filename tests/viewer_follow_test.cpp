@@ -37,8 +37,8 @@ TEST(FollowPhrase, ThreeLevelsDownAndBackExactly) {
   ViewerRig rig;
   rig.database(helpbase());
   rig.keys().key(kEnter);  // level 1: "fonts"
-  rig.keys().ext(kDown);   // level 2: scroll, then the second link
-  rig.keys().ext(kRight);
+  rig.keys().key("Down");   // level 2: scroll, then the second link
+  rig.keys().key("Right");
   rig.keys().key(kEnter);
   rig.keys().key(kEsc);    // level 3 back to 2
   rig.keys().key(kEsc);    // level 2 back to 1
@@ -84,8 +84,8 @@ TEST(FollowPhrase, NotFoundEndsTheViewingAndReleasesTheSavedScreen) {
   ViewerRig rig;
   rig.database(helpbase());
   rig.app.config.settings.SOUND = -1;
-  rig.keys().ext(kRight);
-  rig.keys().ext(kRight);
+  rig.keys().key("Right");
+  rig.keys().key("Right");
   rig.keys().key(kEnter);  // "nowhere"
   rig.open(1, 3);
   const auto tones_before = rig.machine.speaker.tones.size();
@@ -138,7 +138,7 @@ TEST(FollowPhrase, TargetIsLookedUpWithItsSpaces) {
   for (const auto& c : cases) {
     ViewerRig rig;
     rig.database(helpbase());
-    for (int k = 1; k < c.link; ++k) rig.keys().ext(kRight);
+    for (int k = 1; k < c.link; ++k) rig.keys().key("Right");
     rig.keys().key(kEnter);
     if (!c.title.empty()) rig.keys().key(kEsc);  // on the found topic
     rig.open(1, 3);
@@ -161,8 +161,8 @@ TEST(FollowPhrase, DeepestLevelRefusesEnter) {
   rig.database(helpbase());
   rig.app.view.level = 29;
   rig.keys().key(kEnter);  // level 30 follows "fonts" into level 31
-  rig.keys().ext(kDown);
-  rig.keys().ext(kRight);
+  rig.keys().key("Down");
+  rig.keys().key("Right");
   rig.keys().key(kEnter);  // refused on level 31
   rig.keys().key(kEsc);
   rig.keys().key(kEsc);    // back on level 30

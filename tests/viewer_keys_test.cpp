@@ -2,7 +2,6 @@
 // and Esc, and the requests the main cycle serves afterwards.
 #include <gtest/gtest.h>
 
-#include "platform/scan_codes.h"
 #include "viewer/page.h"
 #include "viewer_rig.h"
 
@@ -14,30 +13,28 @@ namespace attr = testing::attr;
 
 using testing::kEsc;
 using testing::kEnter;
-using namespace scan;
-
-void press(ViewerRig& rig, const std::vector<int>& scans) {
-  for (int s : scans) rig.keys().ext(s);
+void press(ViewerRig& rig, const std::vector<std::string>& keys) {
+  for (const std::string& k : keys) rig.keys().key(k);
 }
 
 TEST(ViewKeys, PagingThroughA45LineTopic) {
   // The topic starts at record 11 of the base; offsets are from its first line.
   const struct {
-    std::vector<int> keys;
+    std::vector<std::string> keys;
     int top;  // first topic line on the page, from 1
   } cases[] = {
-      {{kPgDn}, 21},
-      {{kPgDn, kPgDn}, 26},
-      {{kPgDn, kPgDn, kPgDn}, 26},
-      {{kEnd}, 26},
-      {{kEnd, kPgUp}, 6},
-      {{kEnd, kPgUp, kPgUp}, 1},
-      {{kEnd, kDown}, 26},
-      {{kEnd, kHome}, 1},
-      {{kDown, kDown}, 3},
-      {{kDown, kUp, kUp}, 1},
-      {{kDown, kDown, kPgUp}, 1},
-      {{kPgDn, kPgDn, kEnd}, 26},
+      {{"PgDn"}, 21},
+      {{"PgDn", "PgDn"}, 26},
+      {{"PgDn", "PgDn", "PgDn"}, 26},
+      {{"End"}, 26},
+      {{"End", "PgUp"}, 6},
+      {{"End", "PgUp", "PgUp"}, 1},
+      {{"End", "Down"}, 26},
+      {{"End", "Home"}, 1},
+      {{"Down", "Down"}, 3},
+      {{"Down", "Up", "Up"}, 1},
+      {{"Down", "Down", "PgUp"}, 1},
+      {{"PgDn", "PgDn", "End"}, 26},
   };
   for (const auto& c : cases) {
     ViewerRig rig;
@@ -57,28 +54,28 @@ TEST(ViewKeys, PagingThroughA45LineTopic) {
 
 TEST(ViewKeys, ShortTopicOnlyPgUpRedraws) {
   // Three links on a five-line topic, link 3 selected first.
-  for (int key : {kDown, kPgDn, kUp, kHome, kEnd, kPgUp}) {
+  for (const std::string key : {"Down", "PgDn", "Up", "Home", "End", "PgUp"}) {
     ViewerRig rig;
     rig.topicbase({"|a| |b| |c|", "two", "three", "four", "five"});
-    press(rig, {kRight, kRight, key});
+    press(rig, {"Right", "Right", key});
     rig.keys().key(kEsc);
     rig.open(1, 5);
     EXPECT_EQ(rig.app.view.topline, 1) << key;
-    EXPECT_EQ(rig.sellink(), key == kPgUp ? 1 : 3) << key;
-    EXPECT_EQ(rig.screen().attr_at(2, 3), key == kPgUp ? attr::KEYH : attr::KEY) << key;
-    EXPECT_EQ(rig.screen().attr_at(2, 11), key == kPgUp ? attr::KEY : attr::KEYH) << key;
+    EXPECT_EQ(rig.sellink(), key == "PgUp" ? 1 : 3) << key;
+    EXPECT_EQ(rig.screen().attr_at(2, 3), key == "PgUp" ? attr::KEYH : attr::KEY) << key;
+    EXPECT_EQ(rig.screen().attr_at(2, 11), key == "PgUp" ? attr::KEY : attr::KEYH) << key;
   }
 }
 
 TEST(ViewKeys, LeftAndRightStopAtTheEnds) {
   const struct {
-    std::vector<int> keys;
+    std::vector<std::string> keys;
     int sel;
   } cases[] = {
-      {{kRight, kRight, kRight, kRight}, 3},
-      {{kLeft}, 1},
-      {{kRight, kRight, kLeft}, 2},
-      {{kRight, kLeft, kLeft, kLeft}, 1},
+      {{"Right", "Right", "Right", "Right"}, 3},
+      {{"Left"}, 1},
+      {{"Right", "Right", "Left"}, 2},
+      {{"Right", "Left", "Left", "Left"}, 1},
   };
   for (const auto& c : cases) {
     ViewerRig rig;
@@ -101,7 +98,7 @@ TEST(ViewKeys, ScrollingReturnsTheSelectionToTheFirstLink) {
   for (int i = 1; i <= 30; ++i) lines.push_back("|L" + std::to_string(i) + "| |M" + std::to_string(i) + "|");
   ViewerRig rig;
   rig.topicbase(lines);
-  press(rig, {kRight, kRight, kRight, kDown});
+  press(rig, {"Right", "Right", "Right", "Down"});
   rig.keys().key(kEsc);
   rig.open(1, 30);
   EXPECT_EQ(rig.sellink(), 1);
@@ -138,10 +135,10 @@ TEST(ViewKeys, EnterNeedsALinkAndRoomForALevel) {
 TEST(ViewKeys, OtherKeysOpenTheHelpWindow) {
   ViewerRig rig;
   rig.topicbase(testing::numbered(45));
-  rig.keys().ext(kDown);
+  rig.keys().key("Down");
   rig.keys().key("x");
   rig.keys().key_at(1001, "q");  // closes the window (keys typed earlier are dropped)
-  rig.keys().key_at(1002, ext_key(scan::kF1));  // not a viewer key
+  rig.keys().key_at(1002, "F1");  // not a viewer key
   rig.keys().key_at(1003, "q");
   rig.keys().key_at(1004, kEsc);
   rig.open(1, 45);
@@ -170,7 +167,7 @@ TEST(ViewTurn, EscOnTheFirstLevelLeavesForTheQuery) {
 TEST(ViewClear, EmptiesHistoryAndLinks) {
   ViewerRig rig;
   rig.topicbase({"|a| |b|"});
-  rig.keys().ext(kRight);
+  rig.keys().key("Right");
   rig.keys().key(kEsc);
   rig.open(1, 1);
   rig.app.history.at(1).savedtop = 7;

@@ -49,10 +49,10 @@ TEST(ProgramLink, RunsTheUpperCasedTargetAndReturnsToThePage) {
       const TextScreen& s = rig.app.kit.screen;
       seen.push_back({s.cursor_row, s.cursor_col, rig.app.kit.stack.depth, s.cursor_visible});
     };
-    rig.keys().ext(77);
+    rig.keys().key("Right");
     rig.keys().key(kEnter);
     rig.keys().key(kEnter);  // the same link again, from the same page
-    rig.keys().ext(77);
+    rig.keys().key("Right");
     rig.keys().key(kEnter);
     rig.keys().key(kEsc);
     rig.open(1, 2);

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/scan_codes.h"
 #include "viewer/topic_output.h"
 #include "viewer_rig.h"
 
@@ -19,7 +18,6 @@ using testing::ViewerRig;
 namespace attr = testing::attr;
 
 using testing::kEsc;
-using namespace scan;
 
 // Records 1..60: "LINE n", except a blank one and one with spaces and bars.
 std::vector<std::string> base60() {
@@ -48,11 +46,11 @@ const TextScreen* shown_with(const ViewerRig& rig, const std::string& text) {
 }
 
 TEST(SaveTopic, WritesEveryLineWhateverThePage) {
-  for (int key : {kF4, kAltF}) {
+  for (const char* key : {"F4", "M-f"}) {
     ViewerRig rig;
     rig.topicbase(base60());
-    rig.keys().ext(kEnd);
-    rig.keys().ext(key);
+    rig.keys().key("End");
+    rig.keys().key(key);
     rig.keys().key(kEsc);
     rig.open(11, 45);
     EXPECT_EQ(rig.dir.read("ZEM.OUT"), expected(11, 45)) << key;
@@ -63,8 +61,8 @@ TEST(SaveTopic, WritesEveryLineWhateverThePage) {
 TEST(SaveTopic, NoticeStaysUpThenTheScreenComesBack) {
   ViewerRig rig;
   rig.topicbase(base60());
-  rig.keys().ext(kEnd);
-  rig.keys().ext(kF4);
+  rig.keys().key("End");
+  rig.keys().key("F4");
   rig.keys().key(kEsc);
   rig.open(11, 45);
 
@@ -86,16 +84,16 @@ TEST(SaveTopic, NoticeStaysUpThenTheScreenComesBack) {
 TEST(SaveTopic, EmptyTopicAndASecondSave) {
   ViewerRig rig;
   rig.topicbase(base60());
-  rig.keys().ext(kF4);
+  rig.keys().key("F4");
   rig.keys().key(kEsc);
   rig.open(1, 3);
   EXPECT_EQ(rig.dir.read("ZEM.OUT"), expected(1, 3));
-  rig.keys().ext(kF4);
+  rig.keys().key("F4");
   rig.keys().key(kEsc);
   rig.open(5, 0);
   EXPECT_TRUE(std::filesystem::exists(rig.dir / "ZEM.OUT"));
   EXPECT_EQ(rig.dir.read("ZEM.OUT"), "");
-  rig.keys().ext(kF4);
+  rig.keys().key("F4");
   rig.keys().key(kEsc);
   rig.open(12, 2);
   EXPECT_EQ(rig.dir.read("ZEM.OUT"), "\r\na |link|\r\n");
@@ -106,7 +104,7 @@ TEST(SaveTopic, LongMessageIsCutOnScreenOnly) {
   rig.topicbase(base60());
   const std::string msg = std::string(60, 'm') + "0123456789";
   rig.app.config.msgtab[9] = msg;
-  rig.keys().ext(kF4);
+  rig.keys().key("F4");
   rig.keys().key(kEsc);
   rig.open(1, 1);
   const TextScreen* notice = shown_with(rig, std::string(60, 'm'));
@@ -121,7 +119,7 @@ TEST(SaveTopic, AFailedSaveShowsWhy) {
   rig.topicbase(base60());
   // A directory in the way: nothing can be renamed over it.
   std::filesystem::create_directories(rig.dir / "ZEM.OUT" / "kept");
-  rig.keys().ext(kF4);
+  rig.keys().key("F4");
   rig.keys().key(kEsc);
   rig.open(1, 3);
   const TextScreen* notice = shown_with(rig, "ZEM.OUT: ");
@@ -140,7 +138,7 @@ TEST(SaveTopic, PlantedLinksAreNotFollowed) {
   rig.dir.write("victim", "precious");
   for (const std::string& name : {"ZEM.OUT.tmp" + std::to_string(::getpid()), std::string("ZEM.OUT.tmp")})
     std::filesystem::create_symlink(rig.dir / "victim", rig.dir / name);
-  rig.keys().ext(kF4);
+  rig.keys().key("F4");
   rig.keys().key(kEsc);
   rig.open(1, 3);
   EXPECT_EQ(rig.dir.read("victim"), "precious");
@@ -155,13 +153,14 @@ TEST(SaveTopic, PlantedLinksAreNotFollowed) {
 
 TEST(PrintTopic, ReadyPrinterGetsTheLinesAndAFormFeed) {
   const struct {
-    int first, count, key;
-  } cases[] = {{11, 45, kF3}, {11, 45, kAltP}, {5, 0, kF3}};
+    int first, count;
+    const char* key;
+  } cases[] = {{11, 45, "F3"}, {11, 45, "M-p"}, {5, 0, "F3"}};
   for (const auto& c : cases) {
     ViewerRig rig;
     rig.topicbase(base60());
-    rig.keys().ext(kEnd);
-    rig.keys().ext(c.key);
+    rig.keys().key("End");
+    rig.keys().key(c.key);
     rig.keys().key(kEsc);
     rig.open(c.first, static_cast<std::int16_t>(c.count));
     ASSERT_EQ(rig.machine.printer.jobs.size(), 1u);
@@ -177,7 +176,7 @@ TEST(PrintTopic, PrinterThatStaysOffGivesUpAfterTenAttempts) {
   ViewerRig rig;
   rig.topicbase(base60());
   rig.machine.printer.is_ready = false;
-  rig.keys().ext(kF3);
+  rig.keys().key("F3");
   rig.keys().key_at(5000, kEsc);  // a key typed earlier would end the wait
   rig.open(1, 3);
   EXPECT_TRUE(rig.machine.printer.jobs.empty());
@@ -204,7 +203,7 @@ TEST(PrintTopic, KeyDuringTheWaitGivesUpAtTheEndOfThatAttempt) {
   ViewerRig rig;
   rig.topicbase(base60());
   rig.machine.printer.is_ready = false;
-  rig.keys().ext(kF3);
+  rig.keys().key("F3");
   rig.keys().key_at(1070, "x");  // during the third attempt (1064..1096)
   rig.keys().key_at(5000, kEsc);
   rig.open(1, 3);
@@ -218,8 +217,8 @@ TEST(PrintTopic, KeyInTheAttemptThatFindsThePrinterReadyStaysForTheViewer) {
   ViewerRig rig;
   rig.topicbase({"|a| |b|"});
   rig.machine.printer.readiness = {false, false};  // first asked, first attempt
-  rig.keys().ext(kF3);
-  rig.keys().key_at(1040, ext_key(scan::kRight));
+  rig.keys().key("F3");
+  rig.keys().key_at(1040, "Right");
   rig.keys().key_at(5000, kEsc);
   rig.open(1, 1);
   ASSERT_EQ(rig.machine.printer.jobs.size(), 1u);
@@ -231,7 +230,7 @@ TEST(PrintTopic, RefusedJobShowsTheReason) {
   ViewerRig rig;
   rig.topicbase(base60());
   rig.machine.printer.refuse_reason = "queue stopped";
-  rig.keys().ext(kF3);
+  rig.keys().key("F3");
   rig.keys().key(kEsc);
   rig.open(1, 3);
   const TextScreen* notice = shown_with(rig, "queue stopped");

@@ -104,7 +104,7 @@ TEST(PageLinks, MoreThanTheTableHoldsStayPlainText) {
   for (int k = 0; k < 26; ++k) line += "|a|";
   ViewerRig rig;
   rig.topicbase(std::vector<std::string>(20, line));
-  for (int k = 0; k < 200; ++k) rig.keys().ext(77);
+  for (int k = 0; k < 200; ++k) rig.keys().key("Right");
   rig.keys().key(kEsc);
   rig.open(1, 20);
   EXPECT_EQ(rig.app.view.linkcnt, 101);
@@ -153,7 +153,7 @@ TEST(DrawTopic, WindowTitleFooterTagsAndBlankRows) {
 TEST(ScrollMarks, TwentyOneLines) {
   ViewerRig rig;
   rig.topicbase(testing::numbered(21));
-  rig.keys().ext(80);  // Down
+  rig.keys().key("Down");
   rig.keys().key(kEsc);
   rig.open(1, 21);
   ASSERT_EQ(rig.display.waits.size(), 2u);
@@ -194,7 +194,7 @@ TEST(TopicBounds, EmptyOrNegativeLineCountShowsAnEmptyWindow) {
   for (std::int16_t count : {0, -3}) {
     ViewerRig rig;
     rig.topicbase({"|link|"});
-    rig.keys().key("\r");  // refused: no links
+    rig.keys().key("Enter");  // refused: no links
     rig.keys().key(kEsc);
     rig.open(1, count);
     EXPECT_EQ(rig.app.view.pagelen, 0) << count;

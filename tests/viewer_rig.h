@@ -12,8 +12,8 @@
 namespace zem::testing {
 
 // The two ordinary keys the viewer acts on.
-inline const std::string kEsc = "\x1b";
-inline const std::string kEnter = "\r";
+inline const Key kEsc = parse_key("Esc");
+inline const Key kEnter = parse_key("Enter");
 
 namespace attr {
 inline constexpr int MAIN = 0x1F, TMAIN = 0x17, KEY = 0x1E, KEYH = 0x4F, MAINBL = 0x9F, DESK = 0x30,

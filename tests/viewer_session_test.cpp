@@ -32,10 +32,10 @@ TEST(ViewerSession, AskFollowGoBackRunAProgramAndLeave) {
   rig.app.config.msgtab[1] = "Ask";
   rig.app.config.settings.TITLE = "Help";
   rig.keys().type("fonts?\r");
-  rig.keys().key("\r");              // follow "printing"
+  rig.keys().key("Enter");              // follow "printing"
   rig.keys().key(kEsc);              // back to the first level
-  rig.keys().ext(77);                // select the program link
-  rig.keys().key("\r");
+  rig.keys().key("Right");                // select the program link
+  rig.keys().key("Enter");
   rig.keys().key(kEsc);              // to the prompt
   rig.keys().key(kEsc);              // and out
   maincycle(rig.app);

@@ -74,7 +74,7 @@ TEST(BothKeys, SameKeysTwoMeanings) {
       {" ", 21, 26, false, false},      {"b", 21, 1, false, false},   {"g", 21, 1, false, false},
       {"G", 21, 26, false, false},      {"<TAB>", 21, 26, false, false}, {"?", 21, 21, true, false},
       {"<F1>", 21, 21, true, false},    {"x", 21, 21, false, false},  {"<F5>", 21, 21, false, false},
-      {"<STAB>", 21, 1, false, false},  {"n", 21, 21, false, false},  {"<BS>", 21, 21, false, true},
+      {"<S-Tab>", 21, 1, false, false},  {"n", 21, 21, false, false},  {"<Backspace>", 21, 21, false, true},
   };
   for (const auto& c : cases) {
     for (const bool today : {false, true}) {
@@ -101,7 +101,7 @@ TEST(TodayKeys, EnterFollowsEscAndBackspaceGoBackQLeavesForThePrompt) {
   } cases[] = {
       {"<ENTER>", true, false, false},
       {"<ESC>", false, true, false},
-      {"<BS>", false, true, false},
+      {"<Backspace>", false, true, false},
       {"q", false, false, true},
   };
   for (const auto& c : cases) {
@@ -131,9 +131,9 @@ TEST(TodayKeys, TabAndShiftTabWalkTheLinksPageByPage) {
       {"<TAB><TAB>", 21, "c"},                       // past b: the next page, where c is
       {"<TAB><TAB><TAB>", 26, "d"},                   // past c: on to the page that shows d
       {"<TAB><TAB><TAB><TAB>", 26, "d"},              // nothing after d
-      {"<TAB><TAB><TAB><STAB>", 26, "c"},
-      {"<TAB><TAB><TAB><STAB><STAB>", 1, "b"},       // back past pages without links
-      {"<STAB>", 1, "a"},
+      {"<TAB><TAB><TAB><S-Tab>", 26, "c"},
+      {"<TAB><TAB><TAB><S-Tab><S-Tab>", 1, "b"},       // back past pages without links
+      {"<S-Tab>", 1, "a"},
       {"<RIGHT><LEFT><TAB>", 1, "b"},
   };
   for (const auto& c : cases) {
@@ -167,7 +167,7 @@ TEST(TodayKeys, TabAndShiftTabWalkTheLinksPageByPage) {
 TEST(TodayKeys, PrintSaveAndLinksByArrowsStay) {
   TodayRig rig;
   rig.topicbase({"|a| |b|"});
-  script(rig.keys(), "<RIGHT><F3><ALTP><ESC>");
+  script(rig.keys(), "<RIGHT><F3><M-p><ESC>");
   rig.open(1, 1);
   EXPECT_EQ(rig.sellink(), 2);
   EXPECT_EQ(rig.machine.printer.jobs.size(), 2u);

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kBottom = 22;   // the row above the input window
 constexpr int kWidest = 74;   // interior columns; the frame and shadow stay on the screen
-constexpr char kEnter = 13;
-constexpr char kEsc = 27;
 
 std::size_t shown(const std::vector<std::string>& items) { return std::min(items.size(), kPickMax); }
 
@@ -73,7 +71,7 @@ std::optional<std::size_t> pick_list(Platform& platform, ScreenKit& kit, const C
   for (;;) {
     draw(at, c.A_KEYH);
     const Input in = getinput(platform, kit.screen);
-    const std::string& key = in.key;
+    const Key& key = in.key;
     std::size_t next = at;
     if (in.mouse) {
       const MouseEvent& m = *in.mouse;
@@ -84,13 +82,12 @@ std::optional<std::size_t> pick_list(Platform& platform, ScreenKit& kit, const C
       }
       if (m.kind == MouseEvent::Kind::kWheelUp && at > 0) next = at - 1;
       if (m.kind == MouseEvent::Kind::kWheelDown && at + 1 < n) next = at + 1;
-    } else if (key.size() == 1 && key[0] == kEnter) {
+    } else if (key.code == KeyCode::kEnter && key.mods == 0) {
       choice = at;
       break;
     }
-    if (key.size() == 1 && key[0] == kEsc) break;
-    if (key.size() == 2 && key[0] == '\0') {
-      const int s = static_cast<std::uint8_t>(key[1]);
+    if (key.code == KeyCode::kEsc) break;
+    if (const int s = scan_code(key)) {
       if (s == scan::kUp && at > 0) next = at - 1;
       if (s == scan::kDown && at + 1 < n) next = at + 1;
       if (s == scan::kHome || s == scan::kPgUp) next = 0;

@@ -31,7 +31,7 @@ class HeadlessPlatform {
   };
   class NoKeys : public Keyboard {
    public:
-    Input read_input(bool wait) override { return {wait ? std::string(1, '\x1b') : std::string(), {}}; }
+    Input read_input(bool wait) override { return {wait ? Key::named(KeyCode::kEsc) : Key{}, {}}; }
     void flush() override {}
   };
   class MonotonicClock : public Clock {

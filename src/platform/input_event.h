@@ -1,11 +1,13 @@
-// What the key reader delivers: a DOS key text, or a mouse report when the
-// mouse is on. Mouse reports stand apart from keys so that no key text can
+// What the key reader delivers: a key, or a mouse report when the mouse is
+// on. Mouse reports stand apart from keys so that no key text can
 // ever be mistaken for one; code that only wants keys never sees them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "platform/key.h"
 
 namespace zem {
 
@@ -26,7 +28,7 @@ struct MouseEvent {
 };
 
 struct Input {
-  std::string key;                  // the DOS key text; empty for a mouse report
+  Key key;                          // empty for a mouse report
   std::optional<MouseEvent> mouse;  // set for a mouse report
 
   bool empty() const { return key.empty() && !mouse; }

@@ -1,4 +1,4 @@
-// Terminal key sequences to DOS key texts; see key_decoder.h.
+// Terminal key sequences to keys, from a table of sequences; see key_decoder.h.
 #include "platform/key_decoder.h"
 
 #include <algorithm>
@@ -10,92 +10,109 @@ namespace zem {
 
 namespace {
 
-// Scan codes of the PC's extended keys, alone and with Shift, Ctrl or Alt.
-struct ExtScan {
-  std::uint8_t plain, shift, ctrl, alt;
+using KC = KeyCode;
+constexpr Key named(KeyCode c, std::uint8_t m = 0) { return Key::named(c, m); }
+
+// How a sequence gives its modifiers: not at all (the row's key is the
+// whole key), or as xterm does, 1 + the modifier bits in the second
+// parameter (ESC [ 1 ; 5 A), and in SS3 form also in the first (ESC O 5 P).
+enum class Mods : std::uint8_t { kFixed, kXterm };
+
+// A control sequence that is a key: ESC, the introducer ("[" CSI, "O" SS3,
+// "[[" the Linux console's function keys), the first parameter (-1: any)
+// and the final byte.
+struct Sequence {
+  std::string_view intro;
+  int number;
+  char final;
+  Key key;
+  Mods mods;
 };
 
-enum Ext { F1 = 0, F11 = 10, F12 = 11, Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, None };
+constexpr Sequence kSequences[] = {
+    // ESC [ n ~
+    {"[", 1, '~', named(KC::kHome), Mods::kXterm},   {"[", 7, '~', named(KC::kHome), Mods::kXterm},
+    {"[", 4, '~', named(KC::kEnd), Mods::kXterm},    {"[", 8, '~', named(KC::kEnd), Mods::kXterm},
+    {"[", 2, '~', named(KC::kIns), Mods::kXterm},    {"[", 3, '~', named(KC::kDel), Mods::kXterm},
+    {"[", 5, '~', named(KC::kPgUp), Mods::kXterm},   {"[", 6, '~', named(KC::kPgDn), Mods::kXterm},
+    {"[", 11, '~', named(KC::kF1), Mods::kXterm},    {"[", 12, '~', named(KC::kF2), Mods::kXterm},
+    {"[", 13, '~', named(KC::kF3), Mods::kXterm},    {"[", 14, '~', named(KC::kF4), Mods::kXterm},
+    {"[", 15, '~', named(KC::kF5), Mods::kXterm},    {"[", 17, '~', named(KC::kF6), Mods::kXterm},
+    {"[", 18, '~', named(KC::kF7), Mods::kXterm},    {"[", 19, '~', named(KC::kF8), Mods::kXterm},
+    {"[", 20, '~', named(KC::kF9), Mods::kXterm},    {"[", 21, '~', named(KC::kF10), Mods::kXterm},
+    {"[", 23, '~', named(KC::kF11), Mods::kXterm},   {"[", 24, '~', named(KC::kF12), Mods::kXterm},
+    // Cursor keys and F1-F4 by letter, in normal (CSI) and application (SS3) mode.
+    {"[", -1, 'A', named(KC::kUp), Mods::kXterm},    {"O", -1, 'A', named(KC::kUp), Mods::kXterm},
+    {"[", -1, 'B', named(KC::kDown), Mods::kXterm},  {"O", -1, 'B', named(KC::kDown), Mods::kXterm},
+    {"[", -1, 'C', named(KC::kRight), Mods::kXterm}, {"O", -1, 'C', named(KC::kRight), Mods::kXterm},
+    {"[", -1, 'D', named(KC::kLeft), Mods::kXterm},  {"O", -1, 'D', named(KC::kLeft), Mods::kXterm},
+    {"[", -1, 'H', named(KC::kHome), Mods::kXterm},  {"O", -1, 'H', named(KC::kHome), Mods::kXterm},
+    {"[", -1, 'F', named(KC::kEnd), Mods::kXterm},   {"O", -1, 'F', named(KC::kEnd), Mods::kXterm},
+    {"[", -1, 'P', named(KC::kF1), Mods::kXterm},    {"O", -1, 'P', named(KC::kF1), Mods::kXterm},
+    {"[", -1, 'Q', named(KC::kF2), Mods::kXterm},    {"O", -1, 'Q', named(KC::kF2), Mods::kXterm},
+    {"[", -1, 'R', named(KC::kF3), Mods::kXterm},    {"O", -1, 'R', named(KC::kF3), Mods::kXterm},
+    {"[", -1, 'S', named(KC::kF4), Mods::kXterm},    {"O", -1, 'S', named(KC::kF4), Mods::kXterm},
+    {"[", -1, 'Z', named(KC::kTab, mod::kShift), Mods::kFixed},
+    // The Linux console's F1-F5.
+    {"[[", -1, 'A', named(KC::kF1), Mods::kFixed},   {"[[", -1, 'B', named(KC::kF2), Mods::kFixed},
+    {"[[", -1, 'C', named(KC::kF3), Mods::kFixed},   {"[[", -1, 'D', named(KC::kF4), Mods::kFixed},
+    {"[[", -1, 'E', named(KC::kF5), Mods::kFixed},
+    // rxvt: Shift+arrows as ESC [ a..d, Ctrl+arrows as ESC O a..d.
+    {"[", -1, 'a', named(KC::kUp, mod::kShift), Mods::kFixed},
+    {"[", -1, 'b', named(KC::kDown, mod::kShift), Mods::kFixed},
+    {"[", -1, 'c', named(KC::kRight, mod::kShift), Mods::kFixed},
+    {"[", -1, 'd', named(KC::kLeft, mod::kShift), Mods::kFixed},
+    {"O", -1, 'a', named(KC::kUp, mod::kCtrl), Mods::kFixed},
+    {"O", -1, 'b', named(KC::kDown, mod::kCtrl), Mods::kFixed},
+    {"O", -1, 'c', named(KC::kRight, mod::kCtrl), Mods::kFixed},
+    {"O", -1, 'd', named(KC::kLeft, mod::kCtrl), Mods::kFixed},
+    // The keypad in application mode.
+    {"O", -1, 'p', Key::text('0'), Mods::kFixed}, {"O", -1, 'q', Key::text('1'), Mods::kFixed},
+    {"O", -1, 'r', Key::text('2'), Mods::kFixed}, {"O", -1, 's', Key::text('3'), Mods::kFixed},
+    {"O", -1, 't', Key::text('4'), Mods::kFixed}, {"O", -1, 'u', Key::text('5'), Mods::kFixed},
+    {"O", -1, 'v', Key::text('6'), Mods::kFixed}, {"O", -1, 'w', Key::text('7'), Mods::kFixed},
+    {"O", -1, 'x', Key::text('8'), Mods::kFixed}, {"O", -1, 'y', Key::text('9'), Mods::kFixed},
+    {"O", -1, 'j', Key::text('*'), Mods::kFixed}, {"O", -1, 'k', Key::text('+'), Mods::kFixed},
+    {"O", -1, 'l', Key::text(','), Mods::kFixed}, {"O", -1, 'm', Key::text('-'), Mods::kFixed},
+    {"O", -1, 'n', Key::text('.'), Mods::kFixed}, {"O", -1, 'o', Key::text('/'), Mods::kFixed},
+    {"O", -1, 'X', Key::text('='), Mods::kFixed}, {"O", -1, 'M', named(KC::kEnter), Mods::kFixed},
+};
 
-constexpr std::array<ExtScan, 22> kExtScans = {{
-    {59, 84, 94, 104}, {60, 85, 95, 105}, {61, 86, 96, 106}, {62, 87, 97, 107},
-    {63, 88, 98, 108}, {64, 89, 99, 109}, {65, 90, 100, 110}, {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
-    {71, 71, 119, 151},   // Home
-    {72, 72, 141, 152},   // Up
-    {73, 73, 132, 153},   // PgUp
-    {75, 75, 115, 155},   // Left
-    {77, 77, 116, 157},   // Right
-    {79, 79, 117, 159},   // End
-    {80, 80, 145, 160},   // Down
-    {81, 81, 118, 161},   // PgDn
-    {82, 82, 146, 162},   // Ins
-    {83, 83, 147, 163},   // Del
-}};
+// rxvt ends the ESC [ n ~ keys with other bytes for its modifiers.
+struct FinalAlias {
+  char final;
+  std::uint8_t mods;
+};
+constexpr FinalAlias kRxvtFinals[] = {{'^', mod::kCtrl}, {'$', mod::kShift}, {'@', mod::kCtrl | mod::kShift}};
 
-constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
-constexpr int kShiftTab = 15;
-constexpr int kCtrlAt = 3;  // Ctrl+@ (and Ctrl+Space), which sends byte 0
-
-std::string extended(int ext, int mods) {
-  if (ext == None) return {};
-  const ExtScan& e = kExtScans[static_cast<std::size_t>(ext)];
-  if (mods & (kAlt | kMeta)) return ext_key(e.alt);
-  if (mods & kCtrl) return ext_key(e.ctrl);
-  if (mods & kShift) return ext_key(e.shift);
-  return ext_key(e.plain);
+// xterm's modifier bits: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta (taken as Alt).
+std::uint8_t key_mods(int xterm_bits) {
+  std::uint8_t m = 0;
+  if (xterm_bits & 1) m |= mod::kShift;
+  if (xterm_bits & (2 | 8)) m |= mod::kAlt;
+  if (xterm_bits & 4) m |= mod::kCtrl;
+  return m;
 }
 
-// Alt with a key of the main block: the scan code of that key.
-int alt_scan(std::uint8_t c) {
-  constexpr std::string_view rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-  constexpr int first[] = {16, 30, 44};
-  if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 32);
-  for (int r = 0; r < 3; ++r)
-    if (auto at = rows[r].find(static_cast<char>(c)); at != std::string_view::npos)
-      return first[r] + static_cast<int>(at);
-  if (c >= '1' && c <= '9') return 120 + (c - '1');
-  switch (c) {
-    case '0': return 129;
-    case '-': return 130;
-    case '=': return 131;
-    case 8: return 14;    // Backspace
-    case 13: return 28;   // Enter
-    default: return 0;
+// The key of a control sequence, the empty key for one that is none.
+Key sequence_key(std::string_view intro, const std::vector<int>& p, char final, int xterm_bits) {
+  std::uint8_t extra = 0;
+  for (const FinalAlias& a : kRxvtFinals)
+    if (intro == "[" && final == a.final) {
+      final = '~';
+      extra = a.mods;
+    }
+  for (const Sequence& s : kSequences) {
+    if (s.intro != intro || s.final != final || (s.number >= 0 && s.number != p[0])) continue;
+    Key key = s.key;
+    if (s.mods == Mods::kXterm) key.mods |= static_cast<std::uint8_t>(key_mods(xterm_bits) | extra);
+    return pc_key(key);
   }
+  return {};
 }
 
-// The key of `ESC [ n ~` (and rxvt's `^ $ @` endings).
-int tilde_key(int n) {
-  switch (n) {
-    case 1: case 7: return Home;
-    case 2: return Ins;
-    case 3: return Del;
-    case 4: case 8: return End;
-    case 5: return PgUp;
-    case 6: return PgDn;
-    case 23: return F11;
-    case 24: return F12;
-    default:
-      if (n >= 11 && n <= 15) return F1 + (n - 11);
-      if (n >= 17 && n <= 21) return F1 + 5 + (n - 17);
-      return None;
-  }
-}
-
-// The key of a letter ending `ESC [ ... X` or `ESC O ... X`.
-int letter_key(char c) {
-  switch (c) {
-    case 'A': return Up;
-    case 'B': return Down;
-    case 'C': return Right;
-    case 'D': return Left;
-    case 'H': return Home;
-    case 'F': return End;
-    case 'P': case 'Q': case 'R': case 'S': return F1 + (c - 'P');
-    default: return None;
-  }
-}
+// A character as the terminal sent it: control bytes are keys.
+Key character_key(std::uint8_t code) { return code < 32 ? key_of_byte(code) : Key::text(code); }
 
 // Numeric parameters of a control sequence; missing ones are 0.
 std::vector<int> parameters(std::string_view p) {
@@ -141,7 +158,7 @@ std::optional<MouseEvent> mouse_event(int b, int x, int y, bool released) {
 
 }  // namespace
 
-void KeyDecoder::add_sequence(std::string sequence, std::string key) {
+void KeyDecoder::add_sequence(std::string sequence, Key key) {
   if (sequence.empty()) return;
   for (auto& [seq, k] : sequences_)
     if (seq == sequence) return;
@@ -153,16 +170,16 @@ Input KeyDecoder::next_input(bool settle) {
     Step s = step(buf_, settle);
     if (s.length == 0) return {};
     buf_.erase(0, s.length);
-    if (!s.key.empty() || s.mouse) return Input{std::move(s.key), s.mouse};
+    if (!s.key.empty() || s.mouse) return Input{s.key, s.mouse};
   }
   return {};
 }
 
-std::string KeyDecoder::next(bool settle) {
+Key KeyDecoder::next(bool settle) {
   for (;;) {
     Input in = next_input(settle);
     if (in.empty()) return {};
-    if (!in.mouse) return std::move(in.key);
+    if (!in.mouse) return in.key;
   }
 }
 
@@ -187,9 +204,7 @@ KeyDecoder::Step KeyDecoder::step(std::string_view s, bool settle) const {
 
 KeyDecoder::Step KeyDecoder::character(std::string_view s, bool settle) const {
   const auto b = static_cast<std::uint8_t>(s[0]);
-  if (b == 0x7F) return {1, "\x08"};
-  if (b == 0) return {1, ext_key(kCtrlAt)};
-  if (b < 0x80) return {1, std::string(1, s[0])};
+  if (b < 0x80) return {1, key_of_byte(b)};
   std::optional<std::uint8_t> code;
   std::size_t used = 1;
   if (utf8_) {
@@ -208,7 +223,7 @@ KeyDecoder::Step KeyDecoder::character(std::string_view s, bool settle) const {
   }
   // What has no CP437 form is dropped.
   if (!code) return {used, {}};
-  return {used, std::string(1, static_cast<char>(*code))};
+  return {used, character_key(*code)};
 }
 
 KeyDecoder::Step KeyDecoder::escape(std::string_view s, bool settle) const {
@@ -216,64 +231,40 @@ KeyDecoder::Step KeyDecoder::escape(std::string_view s, bool settle) const {
     if (s.starts_with(seq)) return {seq.size(), key};
     if (!settle && seq.size() > s.size() && std::string_view(seq).starts_with(s)) return {0, {}};
   }
-  if (s.size() == 1) return settle ? Step{1, "\x1b"} : Step{0, {}};
-  if (s[1] == '\x1b') return {1, "\x1b"};  // Esc, and then a key of its own
+  if (s.size() == 1) return settle ? Step{1, Key::named(KeyCode::kEsc)} : Step{0, {}};
+  if (s[1] == '\x1b') return {1, Key::named(KeyCode::kEsc)};  // Esc, and then a key of its own
 
   if (s[1] == '[' || s[1] == 'O') {
     const bool csi = s[1] == '[';
-    std::size_t i = 2;
-    if (csi && i < s.size() && s[i] == '[') {
-      // The Linux console's F1-F5: ESC [ [ A..E.
-      if (s.size() > 3) {
-        const char c = s[3];
-        return {4, (c >= 'A' && c <= 'E') ? extended(F1 + (c - 'A'), 0) : std::string{}};
-      }
+    if (csi && s.size() > 2 && s[2] == '[') {
+      if (s.size() > 3) return {4, sequence_key("[[", {0}, s[3], 0)};
     } else {
+      std::size_t i = 2;
       while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
       // Intermediate bytes belong to no key, but rxvt ends keys with '$'.
       while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F && s[i] != '$') ++i;
       if (i < s.size()) {
         const std::string_view params = s.substr(2, i - 2);
         const char fin = s[i];
-        const Step done{i + 1, {}};
         if (csi && ((params.starts_with('<') && (fin == 'M' || fin == 'm')) || (params.empty() && fin == 'M')))
           return mouse_report(s, i, fin, settle);
         // Other private sequences (replies) are no keys.
-        if (params.find_first_of("<=>?:") != std::string_view::npos) return done;
+        if (params.find_first_of("<=>?:") != std::string_view::npos) return {i + 1, {}};
         const auto p = parameters(params);
-        const int mods = modifier_bits(p) | (csi ? 0 : p[0] > 1 ? p[0] - 1 : 0);
-        std::string key;
-        if (csi && (fin == '~' || fin == '^' || fin == '$' || fin == '@')) {
-          const int rxvt = fin == '^' ? kCtrl : fin == '$' ? kShift : fin == '@' ? kCtrl | kShift : 0;
-          key = extended(tilde_key(p[0]), mods | rxvt);
-        } else if (fin == 'Z' && csi) {
-          key = ext_key(kShiftTab);
-        } else if (fin >= 'a' && fin <= 'd') {
-          // rxvt: Shift+arrows as ESC [ a..d, Ctrl+arrows as ESC O a..d.
-          key = extended(letter_key(static_cast<char>(fin - 32)), csi ? kShift : kCtrl);
-        } else if (!csi && fin >= 'p' && fin <= 'y') {
-          key = std::string(1, static_cast<char>('0' + (fin - 'p')));  // keypad digits
-        } else if (!csi && fin == 'M') {
-          key = "\r";  // keypad Enter
-        } else if (!csi && std::string_view("jklmnoX").find(fin) != std::string_view::npos) {
-          key = std::string(1, "*+,-./="[std::string_view("jklmnoX").find(fin)]);
-        } else {
-          key = extended(letter_key(fin), mods);
-        }
-        return {i + 1, key};
+        const int bits = modifier_bits(p) | (csi ? 0 : p[0] > 1 ? p[0] - 1 : 0);
+        return {i + 1, sequence_key(csi ? "[" : "O", p, fin, bits)};
       }
     }
     if (!settle) return {0, {}};
     // Nothing followed in time: it was Alt+[ or Alt+O.
   }
 
+  // Alt with a key; one that has no Alt code on the PC is the key alone.
   const Step k = character(s.substr(1), settle);
   if (k.length == 0) return {0, {}};
-  if (k.key.size() == 1) {
-    if (const int scan = alt_scan(static_cast<std::uint8_t>(k.key[0]))) return {1 + k.length, ext_key(scan)};
-  }
-  // Alt with a key that has no Alt code on the PC: the key alone.
-  return {1 + k.length, k.key};
+  Key alt = k.key;
+  alt.mods |= mod::kAlt;
+  return {1 + k.length, k.key.empty() ? Key{} : pc_key(alt)};
 }
 
 }  // namespace zem

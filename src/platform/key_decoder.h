@@ -1,9 +1,10 @@
-// Bytes typed at a terminal turned into DOS key texts: one CP437 byte for an
-// ordinary key, or byte 0 and the PC scan code for an extended key. Knows the
-// escape sequences of the common terminals (xterm and its kin, the Linux
-// console, screen, tmux, rxvt) in their normal and application modes, with
-// Shift, Ctrl and Alt; Alt+key arrives as Esc followed by the key. Mouse
-// reports (SGR, and the older one-byte form) become mouse events.
+// Bytes typed at a terminal turned into keys (platform/key.h), each one the
+// PC keyboard reports. Knows the escape sequences of the common terminals
+// (xterm and its kin, the Linux console, screen, tmux, rxvt) in their normal
+// and application modes, with Shift, Ctrl and Alt, from one table; Alt+key
+// arrives as Esc followed by the key. Typed UTF-8 (or Latin-1) text becomes
+// keys of its code page 437 characters. Mouse reports (SGR, and the older
+// one-byte form) become mouse events.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "platform/input_event.h"
-#include "platform/scan_codes.h"
+#include "platform/key.h"
 
 namespace zem {
 
@@ -24,7 +25,7 @@ class KeyDecoder {
 
   // A sequence this terminal sends for a key (from its terminfo entry);
   // exact sequences are tried before the general rules.
-  void add_sequence(std::string sequence, std::string key);
+  void add_sequence(std::string sequence, Key key);
   void feed(std::string_view bytes) { buf_ += bytes; }
   // The next key or mouse report, or empty when no complete one is waiting.
   // Bytes that only begin a sequence wait for the rest, unless `settle`:
@@ -32,7 +33,7 @@ class KeyDecoder {
   // Mouse places are the terminal's cells, from 1.
   Input next_input(bool settle);
   // The next key; mouse reports are skipped.
-  std::string next(bool settle);
+  Key next(bool settle);
   // Bytes are waiting that only begin a sequence.
   bool partial() const { return !buf_.empty(); }
   void clear() { buf_.clear(); }
@@ -40,7 +41,7 @@ class KeyDecoder {
  private:
   struct Step {
     std::size_t length = 0;  // bytes used; 0 when more are needed
-    std::string key;         // empty (and no mouse): the bytes make no key and are dropped
+    Key key;                 // empty (and no mouse): the bytes make no key and are dropped
     std::optional<MouseEvent> mouse = {};
   };
   Step step(std::string_view s, bool settle) const;
@@ -50,7 +51,7 @@ class KeyDecoder {
 
   bool utf8_;
   std::string buf_;
-  std::vector<std::pair<std::string, std::string>> sequences_;
+  std::vector<std::pair<std::string, Key>> sequences_;
 };
 
 }  // namespace zem

@@ -37,8 +37,7 @@ class Display {
   virtual void close() = 0;
 };
 
-// The key reader. A key is the DOS key text: empty for none, one CP437 byte
-// for an ordinary key, or byte 0 followed by the scan code for an extended key.
+// The key reader. A key is a Key (platform/key.h), empty for none.
 // Mouse reports come in the same stream, in the order they happened, once
 // set_mouse has turned them on.
 class Keyboard {
@@ -47,10 +46,10 @@ class Keyboard {
   // The next key or mouse report; empty when none is waiting and !wait.
   virtual Input read_input(bool wait) = 0;
   // The next key; mouse reports met on the way are dropped.
-  std::string read_key(bool wait) {
+  Key read_key(bool wait) {
     for (;;) {
       Input in = read_input(wait);
-      if (!in.mouse) return std::move(in.key);
+      if (!in.mouse) return in.key;
     }
   }
   // Discard every key typed ahead.

@@ -1,11 +1,7 @@
-// The PC scan codes of the extended keys the program uses, named once. An
-// extended key arrives as byte 0 followed by its scan code (ext_key); the
-// line editor reports an unhandled one by its scan code. key_name() spells
-// a code for messages and failing tests ("Alt+H", not 35).
+// The PC scan codes of the extended keys, named once. The key table of
+// platform/key.cpp gives each key its code; the line editor reports an
+// unhandled extended key by its code, and the scrolling routines take one.
 #pragma once
-
-#include <cstdint>
-#include <string>
 
 namespace zem::scan {
 
@@ -28,17 +24,8 @@ inline constexpr int kAltBackspace = 14, kAltEnter = 28;
 inline constexpr int kShiftF11 = 135, kShiftF12 = 136, kCtrlF11 = 137, kCtrlF12 = 138,
                      kAltF11 = 139, kAltF12 = 140;
 inline constexpr int kCtrlUp = 141, kCtrlDown = 145, kCtrlIns = 146, kCtrlDel = 147;
+inline constexpr int kAltHome = 151, kAltUp = 152, kAltPgUp = 153, kAltLeft = 155, kAltRight = 157,
+                     kAltEnd = 159, kAltDown = 160, kAltPgDn = 161, kAltIns = 162, kAltDel = 163;
+inline constexpr int kAltMinus = 130, kAltEquals = 131;
 
 }  // namespace zem::scan
-
-namespace zem {
-
-// The key text of an extended key: byte 0, then the scan code.
-inline std::string ext_key(int code) { return std::string{'\0', static_cast<char>(code)}; }
-
-// "F1", "Alt+H", "Ctrl+Left", "scan 200" for a code with no name.
-std::string key_name(int scan);
-// The name of a DOS key text: "Enter", "Esc", "a", "Alt+H", "byte 1".
-std::string key_text_name(const std::string& key);
-
-}  // namespace zem

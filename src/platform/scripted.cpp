@@ -3,8 +3,8 @@
 
 namespace zem {
 
-void ScriptedKeyboard::type(std::string_view text) {
-  for (char c : text) queue_.push_back({std::string(1, c), {}});
+void ScriptedKeyboard::type(std::string_view bytes) {
+  for (char c : bytes) queue_.push_back({key_of_byte(static_cast<std::uint8_t>(c)), {}});
 }
 
 void ScriptedKeyboard::click(int row, int col, int button) {

@@ -26,17 +26,20 @@ class ScriptedClock;
 class ScriptedKeyboard : public Keyboard {
  public:
   explicit ScriptedKeyboard(ScriptedClock& clock) : clock_(clock) {}
-  // Queue keys typed now: ordinary characters and extended keys.
-  void type(std::string_view text);   // each byte one key
-  void key(std::string key) { queue_.push_back({std::move(key), {}}); }
-  void ext(int scan) { queue_.push_back({std::string{'\0', static_cast<char>(scan)}, {}}); }
+  // Queue keys typed now. `type` takes bytes as a terminal sends them, each
+  // one key (key_of_byte: "\r" is Enter, "\x01" Ctrl+A); `key` a key or its
+  // spelling (parse_key: "Enter", "C-r", "§").
+  void type(std::string_view bytes);
+  void key(Key key) { queue_.push_back({key, {}}); }
+  void key(std::string_view spelling) { key(parse_key(spelling)); }
   // Mouse reports: a click is a press and a release of the button at a
   // cell of the model; the wheel turns once.
   void mouse(const MouseEvent& m) { queue_.push_back({{}, m}); }
   void click(int row, int col, int button = 0);
   void wheel(bool down, int row, int col);
   // A key (or a mouse report) that arrives when the clock reaches `tick`.
-  void key_at(std::int64_t tick, std::string key) { timed_.emplace(tick, Input{std::move(key), {}}); }
+  void key_at(std::int64_t tick, Key key) { timed_.emplace(tick, Input{key, {}}); }
+  void key_at(std::int64_t tick, std::string_view spelling) { key_at(tick, parse_key(spelling)); }
   void input_at(std::int64_t tick, Input in) { timed_.emplace(tick, std::move(in)); }
   void release_until(std::int64_t tick);
   std::size_t pending() const { return queue_.size() + timed_.size(); }

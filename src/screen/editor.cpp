@@ -13,9 +13,6 @@ namespace zem {
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
 constexpr char kMaskChar = '!';
 
 // Cursor shapes as start and end scan lines.
@@ -51,15 +48,14 @@ class Field {
       s.set_cursor(row_, col_ + index_ - 1);
       set_shape();
       s.cursor_visible = index_ <= width_;
-      const std::string key = getkey(platform_, s);
-      if (key.size() == 2 && key[0] == '\0') {
-        const int code = static_cast<std::uint8_t>(key[1]);
+      const Key key = getkey(platform_, s);
+      if (const int code = scan_code(key)) {
         if (!extended(code)) return code;
-      } else if (key[0] == kEsc) {
+      } else if (key.code == KeyCode::kEsc) {
         return kEditEsc;
-      } else if (key[0] == kEnter) {
+      } else if (key.code == KeyCode::kEnter) {
         return kEditEnter;
-      } else if (key[0] == kBackspace) {
+      } else if (key.code == KeyCode::kBackspace) {
         if (index_ <= 2) {
           start({});
         } else {
@@ -68,7 +64,7 @@ class Field {
           redraw();
         }
       } else {
-        type(key[0]);
+        type(dos_text(key)[0]);  // any other key of one byte is typed, control codes too
       }
     }
   }

@@ -89,14 +89,13 @@ class Prompt {
   }
 
   // A key outside the history search; the exit code when it ends the edit.
-  std::optional<int> edit_key(const std::string& key) {
-    if (key.size() == 2 && key[0] == '\0') {
-      const int code = static_cast<std::uint8_t>(key[1]);
+  std::optional<int> edit_key(const Key& key) {
+    if (const int code = scan_code(key)) {
       if (std::find(f_.ending_keys.begin(), f_.ending_keys.end(), code) != f_.ending_keys.end()) return code;
       extended(code);
       return std::nullopt;
     }
-    const char c = key[0];
+    const char c = dos_text(key)[0];
     switch (c) {
       case kEsc: return kEditEsc;
       case kEnter: return kEditEnter;
@@ -209,9 +208,9 @@ class Prompt {
     show_search();
   }
 
-  std::optional<int> search_key(const std::string& key) {
-    const bool plain = key.size() == 1;
-    const char c = plain ? key[0] : '\0';
+  std::optional<int> search_key(const Key& key) {
+    const bool plain = scan_code(key) == 0;
+    const char c = plain ? dos_text(key)[0] : '\0';
     if (plain && c == kCtrlR) {
       if (match_ > 0)
         find_from(match_ - 1);

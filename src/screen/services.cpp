@@ -10,9 +10,9 @@ std::int16_t fexist(const DosFiles& files, std::string_view name) {
 
 void kbflush(Keyboard& keyboard) { keyboard.flush(); }
 
-std::string getkey(Platform& platform, const TextScreen& screen) {
+Key getkey(Platform& platform, const TextScreen& screen) {
   platform.display.present(screen);
-  std::string key;
+  Key key;
   while (key.empty()) key = platform.keyboard.read_key(true);
   return key;
 }

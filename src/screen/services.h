@@ -18,7 +18,7 @@ std::int16_t fexist(const DosFiles& files, std::string_view name);
 // Throws away every key typed ahead.
 void kbflush(Keyboard& keyboard);
 // Waits for one key (presenting the screen first) and returns it.
-std::string getkey(Platform& platform, const TextScreen& screen);
+Key getkey(Platform& platform, const TextScreen& screen);
 // Waits for one key or mouse report (presenting the screen first).
 Input getinput(Platform& platform, const TextScreen& screen);
 // Discards keys typed ahead, then waits for one new key press (or a mouse

@@ -178,10 +178,10 @@ void viewkeys_today(Session& app) {
     note.clear(app.kit.screen);
     if (in.mouse) {
       if (pagemouse(app, *in.mouse)) return;
-    } else if (in.key.size() == 1) {
-      if (plainkey(app, note, in.key[0])) return;
-    } else {
-      extkey(app, static_cast<std::uint8_t>(in.key[1]));
+    } else if (const int scan = scan_code(in.key)) {
+      extkey(app, scan);
+    } else if (plainkey(app, note, dos_text(in.key)[0])) {
+      return;
     }
     markfinds(app);
     scrollmk(app);

@@ -19,9 +19,6 @@ namespace zem {
 
 namespace {
 
-constexpr char kEnter = 13;
-constexpr char kEsc = 27;
-
 std::int16_t pagelen_of(const TopicRef& t) {
   return static_cast<std::int16_t>(std::min<int>(t.line_count, kPageLines));
 }
@@ -79,21 +76,21 @@ void viewkeys(Session& app) {
       if (pagemouse(app, *in.mouse)) return;
       continue;
     }
-    const std::string& key = in.key;
-    if (key.size() == 1) {
-      if (key[0] == kEnter) {
+    const Key& key = in.key;
+    if (!scan_code(key)) {
+      if (key.code == KeyCode::kEnter) {
         if (app.view.linkcnt > 0 && app.view.level < History::kMaxLevel) {
           app.view.followrq = true;
           return;
         }
-      } else if (key[0] == kEsc) {
+      } else if (key.code == KeyCode::kEsc) {
         app.view.backrq = true;
         return;
       } else {
         helpwin(app.platform, app.kit, app.config);
       }
     } else {
-      extendedkey(app, static_cast<std::uint8_t>(key[1]));
+      extendedkey(app, scan_code(key));
     }
   }
 }

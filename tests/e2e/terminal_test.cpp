@@ -99,7 +99,7 @@ TEST(Terminal, AllGlyphsOfTheCodePage) {
 
 TEST(Terminal, KeysArriveAsDosKeyTexts) {
   using namespace scan;
-  const auto x = [](int code) { return ext_key(code); };
+  const auto x = [](int code) { return std::string{'\0', static_cast<char>(code)}; };
   const struct {
     const char* name;
     std::string bytes;
@@ -280,7 +280,7 @@ TEST(Terminal, ChildProgramGetsTheTerminalAndGivesItBackInOrder) {
   // the terminal back.
   t.send("\x1b[A");
   EXPECT_EQ(t.settle([&](Expected& e) {
-    e.contains(t.row_text(21), key_line(2, key_hex(ext_key(scan::kUp))), "key row");
+    e.contains(t.row_text(21), key_line(2, key_hex({'\0', static_cast<char>(scan::kUp)})), "key row");
     e.equal(t.altscreen(), true, "alternate screen");
     e.contains(t.row_text(1), "zem terminal probe", "title");
     e.lacks(t.screen_text(), "child-ran", "screen");

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   int count = 0;
   bool after_esc = false;
   for (;;) {
-    const std::string key = getkey(p, kit->screen);
+    const std::string key = dos_text(getkey(p, kit->screen));
     show_key(*kit, ++count, key);
     if (key == "q" || (key == "\x1b" && after_esc)) break;
     after_esc = key == "\x1b";

@@ -24,8 +24,8 @@
 #include <cwchar>
 
 #include "platform/cp437.h"
+#include "platform/key.h"
 #include "platform/real/glyphs.h"
-#include "platform/scan_codes.h"
 
 namespace zem {
 
@@ -53,18 +53,16 @@ constexpr int kStyleUnderline = 3;
 // terminals that send something unusual.
 struct KeyCap {
   const char* name;
-  int code;  // scan code; 0: an ordinary key, see `key`
-  char key;
+  KeyCode key;
+  std::uint8_t mods = 0;
 };
 constexpr std::array<KeyCap, 23> kKeyCaps = {{
-    {"kf1", scan::kF1, 0},   {"kf2", scan::kF2, 0},     {"kf3", scan::kF3, 0},
-    {"kf4", scan::kF4, 0},   {"kf5", scan::kF5, 0},     {"kf6", scan::kF6, 0},
-    {"kf7", scan::kF7, 0},   {"kf8", scan::kF8, 0},     {"kf9", scan::kF9, 0},
-    {"kf10", scan::kF10, 0}, {"kf11", scan::kF11, 0},   {"kf12", scan::kF12, 0},
-    {"khome", scan::kHome, 0}, {"kend", scan::kEnd, 0}, {"kpp", scan::kPgUp, 0},
-    {"knp", scan::kPgDn, 0}, {"kich1", scan::kIns, 0},  {"kdch1", scan::kDel, 0},
-    {"kcuu1", scan::kUp, 0}, {"kcud1", scan::kDown, 0}, {"kcub1", scan::kLeft, 0},
-    {"kcuf1", scan::kRight, 0}, {"kcbt", scan::kShiftTab, 0},
+    {"kf1", KeyCode::kF1},     {"kf2", KeyCode::kF2},     {"kf3", KeyCode::kF3},      {"kf4", KeyCode::kF4},
+    {"kf5", KeyCode::kF5},     {"kf6", KeyCode::kF6},     {"kf7", KeyCode::kF7},      {"kf8", KeyCode::kF8},
+    {"kf9", KeyCode::kF9},     {"kf10", KeyCode::kF10},   {"kf11", KeyCode::kF11},    {"kf12", KeyCode::kF12},
+    {"khome", KeyCode::kHome}, {"kend", KeyCode::kEnd},   {"kpp", KeyCode::kPgUp},    {"knp", KeyCode::kPgDn},
+    {"kich1", KeyCode::kIns},  {"kdch1", KeyCode::kDel},  {"kcuu1", KeyCode::kUp},    {"kcud1", KeyCode::kDown},
+    {"kcub1", KeyCode::kLeft}, {"kcuf1", KeyCode::kRight}, {"kcbt", KeyCode::kTab, mod::kShift},
 }};
 
 const char* string_cap(const char* name) {
@@ -153,7 +151,7 @@ void Terminal::start() {
     if (string_cap("setaf") && string_cap("setab")) depth_ = color_depth(tigetnum("colors"), tigetnum("pairs"));
     set_painter();
     for (const KeyCap& k : kKeyCaps)
-      if (const char* s = string_cap(k.name); s && s[0] == '\x1b') decoder_.add_sequence(s, ext_key(k.code));
+      if (const char* s = string_cap(k.name); s && s[0] == '\x1b') decoder_.add_sequence(s, Key::named(k.key, k.mods));
     style_set_ = cap("Ss");
     restore_.fd = setup_.out_fd;
     set_restore();
