@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto failure = prepare(rig.app, "NOBASE");
   if (failure && failure->kind == StartupFailure::Kind::kMissingFile) {
     // The window flushes the keys typed before it: the closing key comes later.
-    rig.machine.keyboard.key_at(rig.machine.clock.now + 1, "\x1b");
+    rig.machine.keyboard.key_at(rig.machine.clock.now + 1, "Esc");
     helpwin(rig.app.platform, rig.app.kit, rig.app.config);
   }
   return 0;
