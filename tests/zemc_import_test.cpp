@@ -410,6 +410,18 @@ TEST_F(FakeManual, ALongPageIsCutAndNothingImportedIsAnError) {
   EXPECT_NE(r.err.find("no manual page no-such-page"), std::string::npos) << r.err;
 }
 
+// A page the formatter never finishes is given up alone, and named; the
+// pages formatted in the same run are imported.
+TEST_F(FakeManual, AnEndlessPageIsSkippedAlone) {
+  write_page(man_, "man1/loop.1", simple_page("loop", "1", "never ends", "Text.\n.while 1 .ds x y"));
+  const auto r = import("--jobs 1 -o LOOP");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("loop(1) skipped: the formatter did not finish it in 5 seconds"), std::string::npos) << r.err;
+  const Base base(out_ / "LOOP");
+  EXPECT_TRUE(base.topic("LOOP").empty());
+  for (const char* page : {"GOOD", "OTHER", "TOOL", "LT"}) EXPECT_FALSE(base.topic(page).empty()) << page;
+}
+
 // Names the stemmer takes for forms of one word (GETTEXTIZE is GETTEXT
 // with -ize) are words of their own; a name that is a form of a word the
 // index's phrases hold would split that word. Either way the import must

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -179,6 +180,8 @@ ChildResult run_child(const std::vector<std::string>& argv, const std::string& i
   std::size_t written = 0;
   if (input.empty()) in.write.reset();
   const auto deadline = std::chrono::steady_clock::now() + limits.timeout;
+  const bool by_step = limits.keep_stderr && limits.step_timeout.count() > 0;
+  auto step_deadline = std::chrono::steady_clock::now() + limits.step_timeout;
   bool killed = false;
   char buf[65536];
   while (in.write.get() >= 0 || out.read.get() >= 0 || err.read.get() >= 0) {
@@ -187,7 +190,8 @@ ChildResult run_child(const std::vector<std::string>& argv, const std::string& i
     if (in.write.get() >= 0) fds[n++] = {in.write.get(), POLLOUT, 0};
     if (out.read.get() >= 0) fds[n++] = {out.read.get(), POLLIN, 0};
     if (err.read.get() >= 0) fds[n++] = {err.read.get(), POLLIN, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto until = by_step ? std::min(deadline, step_deadline) : deadline;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timed_out = true;
       break;
@@ -206,6 +210,8 @@ ChildResult run_child(const std::vector<std::string>& argv, const std::string& i
       std::string& sink = fds[i].fd == out.read.get() ? result.out : result.err;
       const auto r = ::read(source.get(), buf, sizeof buf);
       if (r > 0) {
+        if (by_step && &sink == &result.err && std::memchr(buf, '\n', static_cast<std::size_t>(r)))
+          step_deadline = std::chrono::steady_clock::now() + limits.step_timeout;
         sink.append(buf, static_cast<std::size_t>(r));
         if (sink.size() > limits.max_output) {
           result.output_cut = true;

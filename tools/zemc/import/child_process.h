@@ -18,6 +18,10 @@ struct ChildLimits {
   std::chrono::milliseconds timeout{std::chrono::minutes(2)};
   std::size_t max_output = std::size_t{256} << 20;  // more than this is a runaway child: it is killed
   bool keep_stderr = false;                         // false: the child's standard error goes to /dev/null
+  // With keep_stderr, a child that writes no line on standard error for
+  // this long is stuck and is killed (timed_out); zero: no such limit. A
+  // child that tells its steps there can so be given time per step.
+  std::chrono::milliseconds step_timeout{0};
   std::vector<std::string> env;                     // NAME=VALUE set for the child on top of ours
 };
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -21,7 +22,10 @@ namespace {
 
 constexpr std::string_view kPrologue = ".nh\n.de hy\n..\n.na\n.de ad\n..\n";
 
-// Time allowed to one formatter run: a base, and more for each page.
+// Time allowed to one formatter run: a base, and more for each page. The
+// formatter tells on standard error when it starts each page, and a page
+// it has not left after kPageTime is stuck (an endless macro): that page
+// alone is given up, not its batch.
 constexpr auto kRunTime = std::chrono::seconds(60);
 constexpr auto kPageTime = std::chrono::seconds(5);
 
@@ -54,23 +58,53 @@ std::string mark(const std::string& marker, std::size_t index) {
   return marker + (index == kEnd ? std::string("END") : "P" + std::to_string(index));
 }
 
+// The page the formatter had begun last, by the markers it told on
+// standard error; nothing when it had begun none or had gone past the last.
+std::optional<std::size_t> page_begun(const std::string& err, const std::string& marker, std::size_t pages) {
+  std::optional<std::size_t> begun;
+  std::size_t pos = 0;
+  while ((pos = err.find(marker, pos)) != std::string::npos) {
+    pos += marker.size();
+    std::size_t end = pos;
+    while (end < err.size() && err[end] != '\n') ++end;
+    const std::string_view tail(err.data() + pos, end - pos);
+    if (tail.starts_with("P")) {
+      std::size_t k = 0;
+      for (char c : tail.substr(1)) k = k * 10 + static_cast<std::size_t>(c - '0');
+      if (k < pages) begun = k;
+    } else {
+      begun.reset();
+    }
+  }
+  return begun;
+}
+
 // Runs the pages through one formatter; false when the markers are not all
-// there in order, or the formatter failed.
+// there in order, or the formatter failed. `stuck` is set to the page the
+// formatter stayed on past its time.
 bool format_together(std::span<const ManSource* const> pages, const std::string& marker, bool mdoc,
-                     std::string_view preprocessors, std::vector<RenderedPage>& out, std::string& error) {
+                     std::string_view preprocessors, std::vector<RenderedPage>& out, std::string& error,
+                     std::optional<std::size_t>& stuck) {
   std::string input(kPrologue);
   for (std::size_t i = 0; i <= pages.size(); ++i) {
-    input += ".br\n\\&" + mark(marker, i == pages.size() ? kEnd : i) + "\n.br\n";
+    const auto m = mark(marker, i == pages.size() ? kEnd : i);
+    input += ".br\n\\&" + m + "\n.br\n.tm " + m + "\n";
     if (i == pages.size()) break;
     input += pages[i]->roff;
     if (!input.empty() && input.back() != '\n') input += '\n';
   }
   ChildLimits limits;
   limits.timeout = kRunTime + kPageTime * static_cast<int>(pages.size());
+  limits.keep_stderr = true;
+  limits.step_timeout = kPageTime;
   limits.env = {"GROFF_NO_SGR=1", "LC_ALL=C.UTF-8"};
   const auto run = run_child(groff_command(mdoc, preprocessors), input, limits);
+  stuck.reset();
   if (!run.ok()) {
+    if (run.timed_out) stuck = page_begun(run.err, marker, pages.size());
     error = !run.started ? run.error
+            : stuck ? "the formatter did not finish it in " + std::to_string(kPageTime.count()) +
+                          " seconds (an endless macro?)"
             : run.timed_out ? "the formatter took too long"
             : run.output_cut ? "the formatter wrote without end"
                              : "the formatter failed (exit status " + std::to_string(run.status) + ")";
@@ -115,18 +149,30 @@ std::vector<RenderedPage> render_batch(std::span<const ManSource* const> pages) 
     groups[{pages[i]->mdoc, extra}].push_back(i);
   }
   for (const auto& [key, members] : groups) {
-    std::vector<const ManSource*> sources;
-    for (auto i : members) sources.push_back(pages[i]);
-    std::vector<RenderedPage> rendered;
-    std::string error;
-    if (members.size() > 1 && format_together(sources, marker, key.first, key.second, rendered, error)) {
-      for (std::size_t k = 0; k < members.size(); ++k) out[members[k]] = std::move(rendered[k]);
-      continue;
+    // A page the formatter stays on is given up and the rest run again.
+    std::vector<std::size_t> left = members;
+    while (left.size() > 1) {
+      std::vector<const ManSource*> sources;
+      for (auto i : left) sources.push_back(pages[i]);
+      std::vector<RenderedPage> rendered;
+      std::string error;
+      std::optional<std::size_t> stuck;
+      if (format_together(sources, marker, key.first, key.second, rendered, error, stuck)) {
+        for (std::size_t k = 0; k < left.size(); ++k) out[left[k]] = std::move(rendered[k]);
+        left.clear();
+      } else if (stuck) {
+        out[left[*stuck]].error = error;
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(*stuck));
+      } else {
+        break;
+      }
     }
     // One page broke the run (or it is alone): each page on its own.
-    for (auto i : members) {
+    for (auto i : left) {
       const ManSource* const single[] = {pages[i]};
-      if (format_together(single, marker, key.first, key.second, rendered, out[i].error))
+      std::vector<RenderedPage> rendered;
+      std::optional<std::size_t> stuck;
+      if (format_together(single, marker, key.first, key.second, rendered, out[i].error, stuck))
         out[i] = std::move(rendered.front());
       else if (out[i].error.empty())
         out[i].error = "the formatter's output lost its place (a broken page?)";
