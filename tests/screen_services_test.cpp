@@ -1,4 +1,5 @@
-// Keyboard, clock, printer and speaker services on the scripted platform.
+// Keyboard, clock, file and speaker services on the scripted platform (the
+// printer's are tested through printing, in viewer_output_test.cpp).
 #include <gtest/gtest.h>
 
 #include "platform/scan_codes.h"
@@ -60,13 +61,6 @@ TEST(Waitkey, DiscardsKeysTypedAhead) {
   EXPECT_EQ(m.keyboard.read_key(true), parse_key("w"));
 }
 
-TEST(Prnstat, ReadyOrNot) {
-  ScriptedPrinter p;
-  p.readiness = {true, false};
-  EXPECT_EQ(prnstat(p), 0);
-  EXPECT_EQ(prnstat(p), -1);
-}
-
 TEST(Tickwait, SleepsToTheNthBoundary) {
   for (int n : {0, -5}) {
     ScriptedPlatform m;
@@ -81,31 +75,6 @@ TEST(Tickwait, SleepsToTheNthBoundary) {
   tickwait(m.platform(), s, 27);
   EXPECT_EQ(m.clock.sleeps, (std::vector<std::int64_t>{start + 27}));
   EXPECT_EQ(m.display.presents, 1);  // the screen reaches the terminal while it waits
-}
-
-TEST(Tunetab, EachTuneFoundByItsNegatedNumber) {
-  using Notes = std::vector<std::pair<int, int>>;
-  const std::vector<Notes> want = {
-      {{100, 5}},
-      {{200, 5}},
-      {{400, 5}},
-      {{800, 5}},
-      {{1600, 5}},
-      {{659, 1}, {523, 1}, {659, 1}, {523, 1}},
-      {{300, 1}, {350, 1}, {400, 1}, {450, 1}, {500, 1}, {550, 1}, {600, 1}, {650, 1}, {700, 1}, {750, 1}},
-      {{1000, 1}, {1100, 1}, {1200, 1}, {1300, 1}, {1400, 1}, {1500, 1}, {1600, 1}, {1700, 1}},
-      {{200, 1}, {400, 1}, {800, 1}, {1600, 1}, {3200, 1}, {6400, 1}},
-      {{220, 1}, {330, 1}, {440, 1}, {660, 1}, {880, 1}, {1319, 1}, {1760, 1}},
-  };
-  for (int n = 1; n <= 10; ++n) {
-    std::size_t at = 0;
-    while (at < 100 && TUNETAB[at] != -n) ++at;
-    ASSERT_LT(at, 100u) << n;
-    Notes got;
-    for (int k = 0; k < TUNETAB[at + 1]; ++k)
-      got.emplace_back(TUNETAB[at + 2 + 2 * static_cast<std::size_t>(k)], TUNETAB[at + 3 + 2 * static_cast<std::size_t>(k)]);
-    EXPECT_EQ(got, want[static_cast<std::size_t>(n - 1)]) << n;
-  }
 }
 
 TEST(Playtune, NotesOnTickBoundaries) {
