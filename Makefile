@@ -6,7 +6,7 @@ PACKAGES = cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-de
            libvterm-dev cups libcups2-dev libasound2-dev libstemmer-dev tmux \
            zlib1g-dev man-db groff-base
 
-.PHONY: all deps configure build run check bench man-base fuzz fuzz-long fuzz-corpus fuzz-deps fuzz-build sanitize clean
+.PHONY: all deps configure build run check deb deb-deps lintian bench man-base fuzz fuzz-long fuzz-corpus fuzz-deps fuzz-build sanitize clean
 
 all: build
 
@@ -34,6 +34,28 @@ run: build
 
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The Debian package of zem and zemc: $(DEB_BUILD)/zem_VERSION_ARCH.deb,
+# from a build of its own with Debian's hardening flags, linking the system's
+# terminal library (not a copy of it), building only what is installed.
+# dpkg-buildflags gives the flags and dpkg-shlibdeps names the libraries the
+# package depends on (both dpkg-dev); `make lintian` checks the package.
+DEB_BUILD ?= $(BUILD)-deb
+deb-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) dpkg-dev"
+
+deb: deb-deps
+	@test -f $(DEB_BUILD)/CMakeCache.txt || { export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	  cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEM_STATIC_TERMINAL=OFF \
+	  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"; }
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target zem zemc demo compressed_docs
+	cd $(DEB_BUILD) && cpack -G DEB
+
+lintian: deb
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) lintian"
+	lintian --fail-on error --info $(DEB_BUILD)/zem_*.deb
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
@@ -110,4 +132,4 @@ sanitize: deps
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD) $(DEB_BUILD)
