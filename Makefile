@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev \
            libvterm-dev cups libcups2-dev libasound2-dev libstemmer-dev tmux \
-           zlib1g-dev man-db groff-base
+           zlib1g-dev man-db groff-base bzip2 xz-utils
 
 .PHONY: all deps configure build run check deb deb-deps lintian bench man-base fuzz fuzz-long fuzz-corpus fuzz-deps fuzz-build sanitize clean
 

@@ -11,6 +11,7 @@
 #include "inspect/checker.h"
 #include "core/compiler.h"
 #include "inspect/dumper.h"
+#include "import/import_info.h"
 #include "import/import_man_cli.h"
 #include "core/output.h"
 #include "core/screen_image.h"
@@ -32,6 +33,7 @@ void usage(std::ostream& out) {
          "       zemc screen SOURCE -o FILE\n"
          "       zemc import-man [--section LIST] [--exclude GLOB]... [--jobs N]\n"
          "                       [--synonyms FILE]... [--verbose] [PAGE...] -o NAME\n"
+         "       zemc import-info [--verbose] [MANUAL...] -o NAME\n"
          "The help compiler of zem.\n"
          "\n"
          "  build   compile help sources (see zem-source(5)) into the database NAME:\n"
@@ -45,8 +47,12 @@ void usage(std::ostream& out) {
          "          the sections (default 1,8); --exclude drops pages by name,\n"
          "          --jobs formats that many at once (default: one per core),\n"
          "          --synonyms adds @synonym lines, --verbose tells dropped phrases\n"
+         "  import-info  write the database NAME, and a ZEM.CFG beside it, from the\n"
+         "          Info manuals installed here (INFOPATH, else the usual directories):\n"
+         "          the MANUALs named (names or files), else every one; a node is a\n"
+         "          topic, its index entries lead to it, menus and references link\n"
          "\n"
-         "  -o, --output NAME  where build, screen or import-man writes\n"
+         "  -o, --output NAME  where build, screen or an import writes\n"
          "  --help             show this help and exit\n"
          "  --version          show the version and exit\n"
          "\n"
@@ -216,6 +222,7 @@ int run(int argc, char** argv) {
     return bad_usage("no command given");
   }
   if (command == "import-man") return zemc::import_man_command(argc, argv, usage);
+  if (command == "import-info") return zemc::import_info_command(argc, argv, usage);
   Args args;
   std::string why;
   if (!parse_args(argc, argv, args, why)) return bad_usage(why);

@@ -15,9 +15,9 @@ namespace {
 constexpr std::size_t kWidth = zem::kLineRecLength;
 constexpr std::size_t kDescriptionColumn = 22;  // where descriptions start, from 0
 
-// " |name|   description", the description broken into lines at its
-// column; a long name pushes its description onto the next line.
-void entry(std::vector<std::string>& out, const std::string& link, const std::string& description) {
+}  // namespace
+
+void index_entry(std::vector<std::string>& out, const std::string& link, const std::string& description) {
   std::string line = " " + link;
   std::string words = description;
   if (line.size() + 2 > kDescriptionColumn) {
@@ -46,8 +46,6 @@ void entry(std::vector<std::string>& out, const std::string& link, const std::st
   for (auto& l : fit_line(line, kWidth)) out.push_back(std::move(l));
 }
 
-}  // namespace
-
 std::vector<std::string> index_lines(const std::vector<ManPage>& pages, const PhrasePlan& plan,
                                      const std::vector<std::string>& sections) {
   std::vector<std::string> out;
@@ -68,7 +66,7 @@ std::vector<std::string> index_lines(const std::vector<ManPage>& pages, const Ph
     const auto& link = plan.link_phrase[p];
     auto shown = link.empty() ? utf8_to_cp437(page.name).text : "|" + link + "|";
     if (link.empty()) std::replace(shown.begin(), shown.end(), '|', kTextBar);
-    entry(out, shown, page.description.empty() ? std::string("(no description)") : page.description);
+    index_entry(out, shown, page.description.empty() ? std::string("(no description)") : page.description);
   }
   return out;
 }

@@ -1,0 +1,170 @@
+// The import of Info manuals; see import_info.h. The topics go through the
+// same compiler as help sources.
+#include "import_info.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "core/compiler.h"
+#include "core/diagnostic.h"
+#include "import_man.h"
+#include "info_plan.h"
+#include "man_config.h"
+#include "core/output.h"
+#include "platform/command_line.h"
+#include "query/database.h"
+
+namespace zemc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kNothing = 1;
+constexpr int kFailed = 2;
+
+const std::vector<std::string> kInfoIndexPhrases = {"INFO MANUAL", "INDEX", "CONTENTS"};
+
+Topic topic_of(std::vector<std::string> lines, const std::vector<std::string>& phrases, std::uint32_t file) {
+  Topic t;
+  t.where = {file, 0, 0};
+  for (std::size_t n = 0; n < lines.size(); ++n) t.line_where.push_back({file, static_cast<std::uint32_t>(n + 1), 1});
+  t.lines = std::move(lines);
+  for (const auto& p : phrases)
+    t.phrases.push_back({p, static_cast<int>(std::count(p.begin(), p.end(), ' ')) + 1, {file, 0, 0}});
+  return t;
+}
+
+int bad_usage(const std::string& why) {
+  std::cerr << "zemc: " << why << "\nTry 'zemc --help' for more information.\n";
+  return kFailed;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> builtin_synonym_map() {
+  const std::string name = "(built-in synonyms)";
+  const std::vector<std::string> paths = {name};
+  const auto parsed =
+      parse_sources(paths, [](const fs::path&) { return std::optional<std::string>(builtin_man_synonyms()); });
+  std::map<std::string, std::string> out;
+  for (const auto& s : parsed.source.synonyms) out[s.word.text] = s.replacement.text;
+  return out;
+}
+
+std::vector<InfoManual> load_info_manuals(const std::vector<InfoManualFile>& files, std::ostream& err) {
+  std::vector<InfoManual> out;
+  for (const auto& f : files) {
+    auto m = read_info_manual(f);
+    for (const auto& w : m.warnings) err << "zemc: warning: " << w << "\n";
+    if (!m.error.empty()) {
+      err << "zemc: warning: " << f.name << " skipped: " << m.error << "\n";
+      continue;
+    }
+    if (m.nodes.empty()) {
+      err << "zemc: warning: " << f.name << " skipped: it has no node\n";
+      continue;
+    }
+    out.push_back(std::move(m));
+  }
+  return out;
+}
+
+int import_info(const InfoImportOptions& options, std::ostream& err) {
+  if (auto why = check_output_name(options.output); !why.empty()) {
+    err << "zemc: " << why << "\n";
+    return kFailed;
+  }
+  const auto found = find_info_manuals(info_directories(std::getenv("INFOPATH")), options.manuals);
+  for (const auto& w : found.warnings) err << "zemc: warning: " << w << "\n";
+  const auto manuals = load_info_manuals(found.manuals, err);
+  if (manuals.empty()) {
+    err << "zemc: no Info manual could be imported; nothing written\n";
+    return kNothing;
+  }
+
+  PhraseBook book;
+  for (const auto& p : kInfoIndexPhrases) book.claim(p, 0);
+  const InfoPlan plan(manuals, book, 1, builtin_synonym_map());
+
+  HelpSource source;
+  source.files.push_back("(index)");
+  std::vector<std::string> index = {"Info manuals of this machine: " + std::to_string(manuals.size()) +
+                                        (manuals.size() == 1 ? " manual" : " manuals"),
+                                    "Choose a manual with the arrow keys and press Enter, or ask a question.", ""};
+  for (auto& l : info_index_lines(manuals, plan)) index.push_back(std::move(l));
+  source.topics.push_back(topic_of(std::move(index), kInfoIndexPhrases, 0));
+  std::size_t unknown = 0, nodes = 0;
+  for (std::size_t m = 0; m < manuals.size(); ++m) {
+    source.files.push_back(manuals[m].stamps.empty() ? manuals[m].name : manuals[m].stamps.front().path.string());
+    const auto file = static_cast<std::uint32_t>(source.files.size() - 1);
+    for (std::size_t n = 0; n < manuals[m].nodes.size(); ++n, ++nodes)
+      source.topics.push_back(topic_of(plan.topic_lines(m, n, unknown), plan.phrases(m, n), file));
+  }
+  for (const auto& [word, repl] : plan.synonyms())
+    source.synonyms.push_back({Word{word, {0, 0, 0}}, Word{repl, {0, 0, 0}}});
+  source.defphrase = Phrase{kInfoIndexPhrases.front(), 2, {0, 0, 0}};
+  if (book.dropped_full())
+    err << "zemc: warning: " << book.dropped_full() << " phrases left out: the base is full\n";
+
+  const BuildLock lock(options.output);
+  if (!lock.error().empty()) {
+    err << "zemc: " << lock.error() << "\n";
+    return kFailed;
+  }
+  const auto compiled = compile(source);
+  for (const auto& d : compiled.errors) err << format_diagnostic(d, "error", source.files) << "\n";
+  if (!compiled.errors.empty()) {
+    err << "zemc: the imported base would be broken; nothing written\n";
+    return kFailed;
+  }
+  if (options.verbose)
+    for (const auto& d : compiled.warnings) err << format_diagnostic(d, "warning", source.files) << "\n";
+  if (auto why = install_database(compiled.content, options.output); !why.empty()) {
+    err << "zemc: " << why << "\n";
+    return kFailed;
+  }
+  const auto dir = fs::path(options.output).parent_path();
+  bool kept = false;
+  if (auto why = write_man_base_config(dir.empty() ? fs::path(".") : dir, fs::path(options.output).filename().string(),
+                                       kept);
+      !why.empty()) {
+    err << "zemc: " << why << "\n";
+    return kFailed;
+  }
+  std::size_t phrases = 0;
+  for (int n = 1; n <= 4; ++n) phrases += compiled.content.phrases[static_cast<std::size_t>(n)].size();
+  err << "zemc: " << options.output << ": " << manuals.size() << (manuals.size() == 1 ? " manual, " : " manuals, ")
+      << nodes << " nodes, " << phrases << " phrases";
+  if (unknown) err << "; " << unknown << " characters with no code page 437 form shown as ?";
+  err << "\n";
+  return kOk;
+}
+
+int import_info_command(int argc, char** argv, void (*usage)(std::ostream&)) {
+  using Value = zem::OptionSpec::Value;
+  constexpr int kHelp = 1000;
+  static constexpr zem::OptionSpec kOptions[] = {
+      {'o', "output", 'o', Value::kRequired, "a name"},
+      {'v', "verbose", 'v'},
+      {kHelp, "help"},
+  };
+  const auto line = zem::read_command_line(argc, argv, kOptions, 2);
+  if (!line.error.empty()) return bad_usage(line.error);
+  InfoImportOptions options;
+  options.manuals = line.operands;
+  for (const auto& o : line.options) {
+    if (o.id == kHelp) {
+      usage(std::cout);
+      return kOk;
+    }
+    if (o.id == 'o') options.output = o.value;
+    if (o.id == 'v') options.verbose = true;
+  }
+  if (options.output.empty()) return bad_usage("import-info needs -o NAME");
+  return import_info(options, std::cerr);
+}
+
+}  // namespace zemc
