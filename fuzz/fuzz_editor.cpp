@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text(parts[0]);
   // Today's editor, with a history to walk and search.
   const std::vector<std::string> history = {"print a file", text, ""};
-  const int ending[] = {59, 60};
+  const Key ending[] = {parse_key("F1"), parse_key("F2")};
   const PromptField field{.row = row, .col = col, .width = maxlen, .fg = fg, .bg = bg, .fill = fill,
                           .ending_keys = ending, .history = &history, .search_row = data[5] % 27,
                           .search_col = data[4] % 82};

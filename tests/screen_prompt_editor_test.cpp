@@ -16,7 +16,7 @@ using testing::script;
 constexpr int kRow = 24, kCol = 2, kFg = 15, kBg = 3;
 constexpr int kAttr = 0x3F;  // myattr(15, 3)
 constexpr int kSearchRow = 25, kSearchAttr = 0x3E;
-constexpr std::array<int, 2> kEnding = {scan::kF1, scan::kF2};
+const std::array<Key, 2> kEnding = {parse_key("F1"), parse_key("F2")};
 
 struct Edit {
   std::string text;

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "app/pick_list.h"
+#include "app/prompt_keys.h"
 #include "app/today_prompt.h"
 #include "app/ranked_question.h"
-#include "config/help_window.h"
 #include "query/phrase_search.h"
 #include "query/word_filter.h"
-#include "platform/scan_codes.h"
 #include "screen/editor.h"
 #include "screen/input_line.h"
 #include "text/rounding.h"
@@ -65,13 +64,7 @@ bool prompt(App& app) {
                              app.config.settings.B_TDESK, q.askline, kInputWidth, kInputFill, q.editcode);
     q.askline = std::move(edit.text);
     q.editcode = edit.code;
-    if (q.editcode == scan::kAltI || q.editcode == scan::kF2) {
-      q.askline = q.lastask;
-    } else if (q.editcode == scan::kAltH || q.editcode == scan::kF1) {
-      helpwin(app.platform, app.kit, app.config);
-    } else {
-      break;
-    }
+    if (!prompt_key(app, q.editcode)) break;
   }
   q.lastask = q.askline;
   app.kit.screen.set_cursor(1, 1);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/scan_codes.h"
+#include "platform/key_map.h"
 #include "screen/screen_stack.h"
 #include "screen/services.h"
 #include "screen/video.h"
@@ -18,6 +18,27 @@ namespace {
 
 constexpr int kBottom = 22;   // the row above the input window
 constexpr int kWidest = 74;   // interior columns; the frame and shadow stay on the screen
+
+enum class Move { kChoose, kLeave, kUp, kDown, kFirst, kLast };
+
+const KeyMap<Move>& keys() {
+  static const KeyMap<Move> table = {
+      {"Enter", Move::kChoose}, {"Esc", Move::kLeave}, {"Up", Move::kUp},     {"Down", Move::kDown},
+      {"Home", Move::kFirst},   {"PgUp", Move::kFirst}, {"End", Move::kLast}, {"PgDn", Move::kLast},
+  };
+  return table;
+}
+
+// The line a move leads to from line `at` of `n`.
+std::size_t moved(Move m, std::size_t at, std::size_t n) {
+  switch (m) {
+    case Move::kUp: return at > 0 ? at - 1 : at;
+    case Move::kDown: return at + 1 < n ? at + 1 : at;
+    case Move::kFirst: return 0;
+    case Move::kLast: return n - 1;
+    default: return at;
+  }
+}
 
 std::size_t shown(const std::vector<std::string>& items) { return std::min(items.size(), kPickMax); }
 
@@ -71,7 +92,6 @@ std::optional<std::size_t> pick_list(Platform& platform, ScreenKit& kit, const C
   for (;;) {
     draw(at, c.A_KEYH);
     const Input in = getinput(platform, kit.screen);
-    const Key& key = in.key;
     std::size_t next = at;
     if (in.mouse) {
       const MouseEvent& m = *in.mouse;
@@ -80,18 +100,15 @@ std::optional<std::size_t> pick_list(Platform& platform, ScreenKit& kit, const C
         choice = static_cast<std::size_t>(row);
         break;
       }
-      if (m.kind == MouseEvent::Kind::kWheelUp && at > 0) next = at - 1;
-      if (m.kind == MouseEvent::Kind::kWheelDown && at + 1 < n) next = at + 1;
-    } else if (key.code == KeyCode::kEnter && key.mods == 0) {
-      choice = at;
-      break;
-    }
-    if (key.code == KeyCode::kEsc) break;
-    if (const int s = scan_code(key)) {
-      if (s == scan::kUp && at > 0) next = at - 1;
-      if (s == scan::kDown && at + 1 < n) next = at + 1;
-      if (s == scan::kHome || s == scan::kPgUp) next = 0;
-      if (s == scan::kEnd || s == scan::kPgDn) next = n - 1;
+      if (m.kind == MouseEvent::Kind::kWheelUp) next = moved(Move::kUp, at, n);
+      if (m.kind == MouseEvent::Kind::kWheelDown) next = moved(Move::kDown, at, n);
+    } else if (const Move* move = keys().find(in.key)) {
+      if (*move == Move::kChoose) {
+        choice = at;
+        break;
+      }
+      if (*move == Move::kLeave) break;
+      next = moved(*move, at, n);
     }
     if (next != at) {
       draw(at, c.A_DESK);

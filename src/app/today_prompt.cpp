@@ -3,12 +3,10 @@
 // be, the questions of this run are still there for Up and Ctrl+R.
 #include "app/today_prompt.h"
 
-#include <array>
 #include <utility>
 
-#include "config/help_window.h"
+#include "app/prompt_keys.h"
 #include "platform/history_file.h"
-#include "platform/scan_codes.h"
 #include "screen/input_line.h"
 #include "screen/prompt_editor.h"
 
@@ -18,9 +16,6 @@ namespace {
 
 constexpr int kSearchRow = 25;  // the input box's lower border
 constexpr int kSearchCol = 3;
-
-// The keys the prompt acts on; the editor ends with them.
-constexpr std::array<int, 5> kPromptKeys = {scan::kF1, scan::kAltH, scan::kF2, scan::kAltI, scan::kCtrlF6};
 
 void remember(App& app, const std::string& question) {
   const HistoryFile file(app.history_file);
@@ -47,20 +42,16 @@ bool today_prompt(App& app) {
   q.wordn = 0;
   const Settings& s = app.config.settings;
   const PromptField field{.row = kInputRow, .col = kInputCol, .width = kInputWidth, .fg = s.F_TDESK,
-                          .bg = s.B_TDESK, .fill = kInputFill, .ending_keys = kPromptKeys,
+                          .bg = s.B_TDESK, .fill = kInputFill, .ending_keys = prompt_ending_keys(),
                           .history = &app.asked, .search_row = kSearchRow, .search_col = kSearchCol,
                           .search_attr = app.config.colors.A_HINT};
   for (;;) {
     EditResult edit = prompt_edit(app.platform, app.kit, field, q.askline, q.editcode);
     q.askline = std::move(edit.text);
     q.editcode = edit.code;
-    if (q.editcode == scan::kAltI || q.editcode == scan::kF2) {
-      q.askline = q.lastask;
-    } else if (q.editcode == scan::kAltH || q.editcode == scan::kF1) {
-      helpwin(app.platform, app.kit, app.config);
-    } else if (q.editcode == kEditEsc || !q.askline.empty()) {
-      break;
-    }  // an empty line is no question, and no way out either
+    if (prompt_key(app, q.editcode)) continue;
+    // An empty line is no question, and no way out either.
+    if (q.editcode == kEditEsc || !q.askline.empty()) break;
   }
   q.lastask = q.askline;
   app.kit.screen.set_cursor(1, 1);

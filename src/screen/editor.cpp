@@ -4,8 +4,9 @@
 #include "screen/editor.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "platform/scan_codes.h"
+#include "platform/key_map.h"
 #include "screen/services.h"
 #include "screen/window.h"
 
@@ -49,22 +50,12 @@ class Field {
       set_shape();
       s.cursor_visible = index_ <= width_;
       const Key key = getkey(platform_, s);
-      if (const int code = scan_code(key)) {
-        if (!extended(code)) return code;
-      } else if (key.code == KeyCode::kEsc) {
-        return kEditEsc;
-      } else if (key.code == KeyCode::kEnter) {
-        return kEditEnter;
-      } else if (key.code == KeyCode::kBackspace) {
-        if (index_ <= 2) {
-          start({});
-        } else {
-          --len_;
-          --index_;
-          redraw();
-        }
+      if (const Action* act = keys().find(key)) {
+        if (const auto end = (this->**act)()) return *end;
+      } else if (const int code = scan_code(key)) {
+        return code;  // an extended key the editor does not use ends the edit
       } else {
-        type(dos_text(key)[0]);  // any other key of one byte is typed, control codes too
+        type(dos_text(key)[0]);  // any other key types its byte, control codes too
       }
     }
   }
@@ -94,36 +85,59 @@ class Field {
     redraw();
   }
 
-  // False when the key is not one the editor uses.
-  bool extended(int code) {
-    switch (code) {
-      case scan::kRight:
-        index_ = std::min(index_ + 1, len_ + 1);
-        break;
-      case scan::kLeft:
-        index_ = std::max(index_ - 1, 1);
-        break;
-      case scan::kEnd:
-        index_ = len_ + 1;
-        insert_ = false;
-        break;
-      case scan::kHome:
-        index_ = 1;
-        break;
-      case scan::kIns:
-        insert_ = !insert_;
-        return true;  // no redraw
-      case scan::kDel:
-        if (index_ > len_) return true;
-        buf_.erase(static_cast<std::size_t>(index_ - 1), 1);
-        buf_.push_back(static_cast<char>(fill_));
-        --len_;
-        break;
-      default:
-        return false;
+  // What a key does: the exit code when it ends the edit.
+  using Action = std::optional<int> (Field::*)();
+  static const KeyMap<Action>& keys() {
+    static const KeyMap<Action> table = {
+        {"Esc", &Field::escape}, {"Enter", &Field::enter}, {"Backspace", &Field::backspace},
+        {"Right", &Field::right}, {"Left", &Field::left},   {"End", &Field::end},
+        {"Home", &Field::home},   {"Ins", &Field::insert},  {"Del", &Field::del},
+    };
+    return table;
+  }
+
+  std::optional<int> escape() { return kEditEsc; }
+  std::optional<int> enter() { return kEditEnter; }
+  std::optional<int> backspace() {
+    if (index_ <= 2) {
+      start({});
+      return {};
     }
+    --len_;
+    --index_;
+    return redrawn();
+  }
+  std::optional<int> right() {
+    index_ = std::min(index_ + 1, len_ + 1);
+    return redrawn();
+  }
+  std::optional<int> left() {
+    index_ = std::max(index_ - 1, 1);
+    return redrawn();
+  }
+  std::optional<int> end() {
+    index_ = len_ + 1;
+    insert_ = false;
+    return redrawn();
+  }
+  std::optional<int> home() {
+    index_ = 1;
+    return redrawn();
+  }
+  std::optional<int> insert() {
+    insert_ = !insert_;
+    return {};  // no redraw
+  }
+  std::optional<int> del() {
+    if (index_ > len_) return {};
+    buf_.erase(static_cast<std::size_t>(index_ - 1), 1);
+    buf_.push_back(static_cast<char>(fill_));
+    --len_;
+    return redrawn();
+  }
+  std::optional<int> redrawn() {
     redraw();
-    return true;
+    return {};
   }
 
   void redraw() {

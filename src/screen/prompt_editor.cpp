@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/scan_codes.h"
+#include "platform/key_map.h"
 #include "screen/services.h"
 #include "screen/video.h"
 #include "screen/window.h"
@@ -17,8 +17,6 @@ namespace zem {
 
 namespace {
 
-constexpr char kCtrlA = 1, kCtrlB = 2, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlG = 7, kBackspace = 8,
-               kCtrlK = 11, kEnter = 13, kCtrlR = 18, kCtrlU = 21, kCtrlW = 23, kEsc = 27;
 constexpr char kMaskChar = '!';
 
 // Cursor shapes as start and end scan lines, as the other editor has them.
@@ -27,7 +25,8 @@ constexpr int kShapeOverwrite = 7;
 constexpr int kShapeInsert = 31;
 constexpr int kShapeDone = 8;
 
-bool typable(char c) { return static_cast<std::uint8_t>(c) >= 32 && c != 127; }
+// Typed text that goes into the line.
+bool typable(const Key& key) { return key.is_text() && key.ch >= 32 && key.ch != 127; }
 
 class Prompt {
  public:
@@ -88,61 +87,80 @@ class Prompt {
     conout(s, shown, attr_);
   }
 
-  // A key outside the history search; the exit code when it ends the edit.
+  // What a key does: the exit code when it ends the edit.
+  using Action = std::optional<int> (Prompt::*)();
+
+  // The keys outside the history search. Keys without a row type their
+  // text; any other key means nothing.
+  static const KeyMap<Action>& edit_keys() {
+    static const KeyMap<Action> table = {
+        {"Esc", &Prompt::escape},        {"Enter", &Prompt::enter},        {"C-d", &Prompt::eof_or_delete},
+        {"Backspace", &Prompt::rubout},  {"Del", &Prompt::del},            {"C-a", &Prompt::home},
+        {"Home", &Prompt::home},         {"C-e", &Prompt::end},            {"End", &Prompt::end},
+        {"C-b", &Prompt::left},          {"Left", &Prompt::left},          {"C-f", &Prompt::right},
+        {"Right", &Prompt::right},       {"C-Left", &Prompt::word_back},   {"C-Right", &Prompt::word_on},
+        {"C-k", &Prompt::kill_to_end},   {"C-u", &Prompt::kill_to_start}, {"C-w", &Prompt::kill_word},
+        {"Ins", &Prompt::toggle_insert}, {"Up", &Prompt::older},           {"Down", &Prompt::newer},
+        {"C-r", &Prompt::start_search},
+    };
+    return table;
+  }
+
   std::optional<int> edit_key(const Key& key) {
-    if (const int code = scan_code(key)) {
-      if (std::find(f_.ending_keys.begin(), f_.ending_keys.end(), code) != f_.ending_keys.end()) return code;
-      extended(code);
-      return std::nullopt;
-    }
-    const char c = dos_text(key)[0];
-    switch (c) {
-      case kEsc: return kEditEsc;
-      case kEnter: return kEditEnter;
-      case kCtrlD:
-        if (text_.empty()) return kEditEsc;
-        erase(cur_, 1);
-        break;
-      case kBackspace:
-        if (cur_ > 0) erase(--cur_, 1);
-        break;
-      case kCtrlA: cur_ = 0; break;
-      case kCtrlE: cur_ = len(); break;
-      case kCtrlB: cur_ = std::max(cur_ - 1, 0); break;
-      case kCtrlF: cur_ = std::min(cur_ + 1, len()); break;
-      case kCtrlK: text_.resize(static_cast<std::size_t>(cur_)); break;
-      case kCtrlU:
-        erase(0, cur_);
-        cur_ = 0;
-        break;
-      case kCtrlW: {
-        const int from = word_left();
-        erase(from, cur_ - from);
-        cur_ = from;
-        break;
-      }
-      case kCtrlR: start_search(); break;
-      default:
-        if (typable(c)) type(c);
-        break;
-    }
+    if (std::find(f_.ending_keys.begin(), f_.ending_keys.end(), key) != f_.ending_keys.end()) return scan_code(key);
+    if (const Action* act = edit_keys().find(key)) return (this->**act)();
+    if (typable(key)) type(static_cast<char>(key.ch));
     return std::nullopt;
   }
 
-  void extended(int code) {
-    switch (code) {
-      case scan::kLeft: cur_ = std::max(cur_ - 1, 0); break;
-      case scan::kRight: cur_ = std::min(cur_ + 1, len()); break;
-      case scan::kHome: cur_ = 0; break;
-      case scan::kEnd: cur_ = len(); break;
-      case scan::kCtrlLeft: cur_ = word_left(); break;
-      case scan::kCtrlRight: cur_ = word_right(); break;
-      case scan::kIns: insert_ = !insert_; break;
-      case scan::kDel: erase(cur_, 1); break;
-      case scan::kUp: walk(-1); break;
-      case scan::kDown: walk(+1); break;
-      default: break;  // no meaning here: nothing happens
-    }
+  std::optional<int> escape() { return kEditEsc; }
+  std::optional<int> enter() { return kEditEnter; }
+  std::optional<int> eof_or_delete() {
+    if (text_.empty()) return kEditEsc;
+    return del();
+  }
+  std::optional<int> rubout() {
+    if (cur_ > 0) erase(--cur_, 1);
+    return {};
+  }
+  std::optional<int> del() {
+    erase(cur_, 1);
+    return {};
+  }
+  std::optional<int> home() { return to(0); }
+  std::optional<int> end() { return to(len()); }
+  std::optional<int> left() { return to(std::max(cur_ - 1, 0)); }
+  std::optional<int> right() { return to(std::min(cur_ + 1, len())); }
+  std::optional<int> word_back() { return to(word_left()); }
+  std::optional<int> word_on() { return to(word_right()); }
+  std::optional<int> to(int place) {
+    cur_ = place;
+    return {};
+  }
+  std::optional<int> kill_to_end() {
+    text_.resize(static_cast<std::size_t>(cur_));
+    return {};
+  }
+  std::optional<int> kill_to_start() {
+    erase(0, cur_);
+    return to(0);
+  }
+  std::optional<int> kill_word() {
+    const int from = word_left();
+    erase(from, cur_ - from);
+    return to(from);
+  }
+  std::optional<int> toggle_insert() {
+    insert_ = !insert_;
+    return {};
+  }
+  std::optional<int> older() {
+    walk(-1);
+    return {};
+  }
+  std::optional<int> newer() {
+    walk(+1);
+    return {};
   }
 
   void type(char c) {
@@ -196,7 +214,7 @@ class Prompt {
   // finds the next older question, Backspace widens it again; Esc or Ctrl+G
   // puts the line back, Enter takes the question and ends the edit, and any
   // other key takes it and then acts as usual.
-  void start_search() {
+  std::optional<int> start_search() {
     searching_ = true;
     failing_ = false;
     query_.clear();
@@ -206,37 +224,55 @@ class Prompt {
     match_ = history().size();
     for (int c = 1; c <= kCols; ++c) covered_[static_cast<std::size_t>(c - 1)] = kit_.screen.at(search_row_, c);
     show_search();
+    return {};
+  }
+
+  // The keys of the history search. Keys without a row narrow the search
+  // with their text; any other key takes the question and acts as usual.
+  static const KeyMap<Action>& search_keys() {
+    static const KeyMap<Action> table = {
+        {"C-r", &Prompt::search_older}, {"Backspace", &Prompt::search_wider}, {"Esc", &Prompt::search_cancel},
+        {"C-g", &Prompt::search_cancel}, {"Enter", &Prompt::search_take},
+    };
+    return table;
   }
 
   std::optional<int> search_key(const Key& key) {
-    const bool plain = scan_code(key) == 0;
-    const char c = plain ? dos_text(key)[0] : '\0';
-    if (plain && c == kCtrlR) {
-      if (match_ > 0)
-        find_from(match_ - 1);
-      else
-        failing_ = true;  // nothing older
-    } else if (plain && c == kBackspace) {
-      if (!query_.empty()) query_.pop_back();
-      find_from(history().size() - 1);
-    } else if (plain && (c == kEsc || c == kCtrlG)) {
-      text_ = before_;
-      cur_ = before_cur_;
-      hist_at_ = before_hist_;
-      end_search();
-      return std::nullopt;
-    } else if (plain && c == kEnter) {
-      end_search();
-      return kEditEnter;
-    } else if (plain && typable(c)) {
-      query_ += c;
+    if (const Action* act = search_keys().find(key)) return (this->**act)();
+    if (typable(key)) {
+      query_ += static_cast<char>(key.ch);
       find_from(std::min(match_, history().size() - 1));
-    } else {
-      end_search();
-      return edit_key(key);
+      show_search();
+      return std::nullopt;
     }
+    end_search();
+    return edit_key(key);
+  }
+
+  std::optional<int> search_older() {
+    if (match_ > 0)
+      find_from(match_ - 1);
+    else
+      failing_ = true;  // nothing older
     show_search();
-    return std::nullopt;
+    return {};
+  }
+  std::optional<int> search_wider() {
+    if (!query_.empty()) query_.pop_back();
+    find_from(history().size() - 1);
+    show_search();
+    return {};
+  }
+  std::optional<int> search_cancel() {
+    text_ = before_;
+    cur_ = before_cur_;
+    hist_at_ = before_hist_;
+    end_search();
+    return {};
+  }
+  std::optional<int> search_take() {
+    end_search();
+    return kEditEnter;
   }
 
   // The newest question from `from` back that holds the query.

@@ -25,8 +25,8 @@ struct PromptField {
   int fg = 7;
   int bg = 0;
   int fill = ' ';
-  // The extended keys (scan codes) that end the edit, reported as the code.
-  std::span<const int> ending_keys;
+  // The extended keys that end the edit, reported by their scan codes.
+  std::span<const Key> ending_keys;
   // Questions asked before, the oldest first; none when empty.
   const std::vector<std::string>* history = nullptr;
   // Where the history search shows what it looks for (a row it may cover

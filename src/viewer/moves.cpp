@@ -65,6 +65,13 @@ bool scrollkey(Session& app, int s) {
   }
 }
 
+bool request_follow(Session& app) {
+  ViewState& v = app.view;
+  if (v.linkcnt <= 0 || v.level >= History::kMaxLevel) return false;
+  v.followrq = true;
+  return true;
+}
+
 void scrolllines(Session& app, int lines) {
   const TopicRef& topic = app.history.at(app.view.level).topic;
   const std::int64_t f = topic.first_line;

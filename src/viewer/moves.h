@@ -20,6 +20,10 @@ void selectlink(Session& app, int n);
 bool scrollkey(Session& app, int scan);
 // Up to `lines` lines on (down) or back (negative), as far as the topic goes.
 void scrolllines(Session& app, int lines);
+// Enter, or a click on a link: the selected link is to be followed, if the
+// page has one and a level is left for it. True when that request is left
+// (the key loop then returns to the main cycle, which follows it).
+bool request_follow(Session& app);
 // The link of the page drawn at (row, col) of the screen, or 0.
 int linkat(const Session& app, int row, int col);
 

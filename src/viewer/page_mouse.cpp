@@ -24,9 +24,7 @@ bool pagemouse(Session& app, const MouseEvent& m) {
       const int k = linkat(app, m.row, m.col);
       if (k == 0) return false;
       selectlink(app, k);
-      if (app.view.level >= History::kMaxLevel) return false;  // as Enter: no level past the last
-      app.view.followrq = true;
-      return true;
+      return request_follow(app);
     }
     case MouseEvent::Kind::kRelease:
       return false;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "config/help_window.h"
+#include "platform/key_map.h"
 #include "platform/scan_codes.h"
 #include "screen/input_line.h"
 #include "screen/prompt_editor.h"
@@ -21,8 +22,6 @@
 namespace zem {
 
 namespace {
-
-constexpr char kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
 
 // The place of link k of the page in the topic: its record and column.
 std::pair<std::int64_t, int> linkplace(const Session& app, int k) {
@@ -122,51 +121,92 @@ void findnext(Session& app, InputNote& note, bool forward) {
   report(app, note, findtext(app, f.line, forward ? f.col + 1 : f.col, forward));
 }
 
-// An ordinary key; true when the loop is done.
-bool plainkey(Session& app, InputNote& note, char c) {
-  ViewState& v = app.view;
-  switch (c) {
-    case kEnter:
-      if (v.linkcnt > 0 && v.level < History::kMaxLevel) {
-        v.followrq = true;
-        return true;
-      }
-      return false;
-    case kEsc:
-    case kBackspace:
-      v.backrq = true;
-      return true;
-    case 'q':
-      v.quitrq = true;
-      return true;
-    case kTab: tablink(app, true); break;
-    case ' ': scrollkey(app, scan::kPgDn); break;
-    case 'b': scrollkey(app, scan::kPgUp); break;
-    case 'g': scrollkey(app, scan::kHome); break;
-    case 'G': scrollkey(app, scan::kEnd); break;
-    case '/': asktext(app, note); break;
-    case 'n': findnext(app, note, true); break;
-    case 'N': findnext(app, note, false); break;
-    case '?': helpwin(app.platform, app.kit, app.config); break;
-    default: break;  // no meaning here
-  }
+// What a key does on the page; true when the key loop is done.
+struct Page {
+  Session& app;
+  InputNote& note;
+};
+using Action = bool (*)(Page&);
+
+bool back(Page& p) {
+  p.app.view.backrq = true;
+  return true;
+}
+bool quit(Page& p) {
+  p.app.view.quitrq = true;
+  return true;
+}
+bool follow(Page& p) { return request_follow(p.app); }
+template <bool Forward>
+bool tab(Page& p) {
+  tablink(p.app, Forward);
+  return false;
+}
+template <int Step>
+bool select(Page& p) {
+  moveselection(p.app, Step);
+  return false;
+}
+template <int Scan>
+bool scroll(Page& p) {
+  scrollkey(p.app, Scan);
+  return false;
+}
+bool search(Page& p) {
+  asktext(p.app, p.note);
+  return false;
+}
+template <bool Forward>
+bool search_again(Page& p) {
+  findnext(p.app, p.note, Forward);
+  return false;
+}
+bool help(Page& p) {
+  helpwin(p.app.platform, p.app.kit, p.app.config);
+  return false;
+}
+bool print(Page& p) {
+  printtop(p.app);
+  return false;
+}
+bool save(Page& p) {
+  savetop(p.app);
   return false;
 }
 
-void extkey(Session& app, int s) {
-  if (scrollkey(app, s)) return;
-  switch (s) {
-    case scan::kShiftTab: tablink(app, false); break;
-    case scan::kRight: moveselection(app, +1); break;
-    case scan::kLeft: moveselection(app, -1); break;
-    case scan::kAltP:
-    case scan::kF3: printtop(app); break;
-    case scan::kAltF:
-    case scan::kF4: savetop(app); break;
-    case scan::kF1:
-    case scan::kAltH: helpwin(app.platform, app.kit, app.config); break;
-    default: break;  // no meaning here
-  }
+// Keys without a row mean nothing here.
+const KeyMap<Action>& keys() {
+  static const KeyMap<Action> table = {
+      {"Enter", follow},
+      {"Esc", back},
+      {"Backspace", back},
+      {"q", quit},
+      {"Tab", tab<true>},
+      {"S-Tab", tab<false>},
+      {"Right", select<+1>},
+      {"Left", select<-1>},
+      {"Down", scroll<scan::kDown>},
+      {"Up", scroll<scan::kUp>},
+      {"PgDn", scroll<scan::kPgDn>},
+      {"Space", scroll<scan::kPgDn>},
+      {"PgUp", scroll<scan::kPgUp>},
+      {"b", scroll<scan::kPgUp>},
+      {"Home", scroll<scan::kHome>},
+      {"g", scroll<scan::kHome>},
+      {"End", scroll<scan::kEnd>},
+      {"G", scroll<scan::kEnd>},
+      {"/", search},
+      {"n", search_again<true>},
+      {"N", search_again<false>},
+      {"?", help},
+      {"F1", help},
+      {"M-h", help},
+      {"F3", print},
+      {"M-p", print},
+      {"F4", save},
+      {"M-f", save},
+  };
+  return table;
 }
 
 }  // namespace
@@ -178,10 +218,9 @@ void viewkeys_today(Session& app) {
     note.clear(app.kit.screen);
     if (in.mouse) {
       if (pagemouse(app, *in.mouse)) return;
-    } else if (const int scan = scan_code(in.key)) {
-      extkey(app, scan);
-    } else if (plainkey(app, note, dos_text(in.key)[0])) {
-      return;
+    } else if (const Action* act = keys().find(in.key)) {
+      Page page{app, note};
+      if ((*act)(page)) return;
     }
     markfinds(app);
     scrollmk(app);

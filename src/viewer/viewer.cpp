@@ -5,15 +5,11 @@
 
 #include <algorithm>
 
-#include "config/help_window.h"
-#include "platform/scan_codes.h"
-#include "screen/services.h"
+#include "screen/screen_stack.h"
+#include "viewer/classic_keys.h"
 #include "viewer/link_actions.h"
-#include "viewer/moves.h"
 #include "viewer/page.h"
-#include "viewer/page_mouse.h"
 #include "viewer/today_keys.h"
-#include "viewer/topic_output.h"
 
 namespace zem {
 
@@ -21,33 +17,6 @@ namespace {
 
 std::int16_t pagelen_of(const TopicRef& t) {
   return static_cast<std::int16_t>(std::min<int>(t.line_count, kPageLines));
-}
-
-void extendedkey(Session& app, int s) {
-  if (scrollkey(app, s)) {
-    scrollmk(app);
-    return;
-  }
-  switch (s) {
-    case scan::kAltP:
-    case scan::kF3:
-      printtop(app);
-      break;
-    case scan::kAltF:
-    case scan::kF4:
-      savetop(app);
-      break;
-    case scan::kRight:
-      moveselection(app, +1);
-      break;
-    case scan::kLeft:
-      moveselection(app, -1);
-      break;
-    default:
-      helpwin(app.platform, app.kit, app.config);
-      break;
-  }
-  scrollmk(app);
 }
 
 }  // namespace
@@ -66,33 +35,10 @@ void opentopic(Session& app, TopicRef topic, const std::string& keytext) {
 }
 
 void viewkeys(Session& app) {
-  if (app.config.settings.modern_keys()) {
+  if (app.config.settings.modern_keys())
     viewkeys_today(app);
-    return;
-  }
-  for (;;) {
-    const Input in = getinput(app.platform, app.kit.screen);
-    if (in.mouse) {
-      if (pagemouse(app, *in.mouse)) return;
-      continue;
-    }
-    const Key& key = in.key;
-    if (!scan_code(key)) {
-      if (key.code == KeyCode::kEnter) {
-        if (app.view.linkcnt > 0 && app.view.level < History::kMaxLevel) {
-          app.view.followrq = true;
-          return;
-        }
-      } else if (key.code == KeyCode::kEsc) {
-        app.view.backrq = true;
-        return;
-      } else {
-        helpwin(app.platform, app.kit, app.config);
-      }
-    } else {
-      extendedkey(app, scan_code(key));
-    }
-  }
+  else
+    viewkeys_classic(app);
 }
 
 bool viewturn(Session& app) {
