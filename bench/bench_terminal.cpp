@@ -83,7 +83,8 @@ struct Rig {
   std::unique_ptr<ScreenKit> kit = std::make_unique<ScreenKit>();
   explicit Rig(const char* term) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    terminal = std::make_unique<Terminal>(TerminalSetup{pty.slave(), pty.slave(), term, true, -1, {}});
+    std::string why;
+    terminal = std::make_unique<Terminal>(TerminalSetup{pty.slave(), pty.slave(), *TermCaps::load(term, pty.slave(), why), true, -1, {}});
     draw_page(*kit, 1, 0);
     terminal->present(kit->screen);
     pty.drain();

@@ -1,9 +1,11 @@
 // What the terminal backend computes without a terminal: colours of the DOS
-// attributes, the colour depth, and the glyphs of terminals without Unicode.
+// attributes, the colour depth, the glyphs of terminals without Unicode,
+// and the description read from terminfo.
 #include <gtest/gtest.h>
 
 #include "platform/real/colors.h"
 #include "platform/real/glyphs.h"
+#include "platform/real/terminfo.h"
 
 namespace zem {
 namespace {
@@ -40,13 +42,6 @@ TEST(Colors, DepthFromTheTerminalsFigures) {
   EXPECT_EQ(color_depth(-1, -1), ColorDepth::none);
 }
 
-TEST(Colors, SgrSetsEverythingExplicitly) {
-  EXPECT_EQ(sgr_for(0x07, ColorDepth::sixteen), "\x1b[0;37;40m");
-  EXPECT_EQ(sgr_for(0x1F, ColorDepth::sixteen), "\x1b[0;97;44m");
-  EXPECT_EQ(sgr_for(0x9E, ColorDepth::eight), "\x1b[0;1;5;33;44m");
-  EXPECT_EQ(sgr_for(0x70, ColorDepth::none), "\x1b[0;7m");
-}
-
 TEST(Glyphs, BoxDrawingToLineDrawingAndTheRestToAscii) {
   const struct {
     std::uint8_t code;
@@ -70,6 +65,34 @@ TEST(Glyphs, BoxDrawingToLineDrawingAndTheRestToAscii) {
     EXPECT_TRUE(a >= 32 && a < 127) << code;
   }
   EXPECT_EQ(cp437_to_ascii("Caf\x82\r\n\xc9\xcd\xbb"), "Cafe\r\n+-+");
+}
+
+TEST(TermCaps, UsableTypesAndWhyTheOthersAreNot) {
+  const struct {
+    const char* term;
+    const char* why;  // "" when usable
+  } cases[] = {
+      {"xterm-256color", ""},
+      {"vt100", ""},
+      {"dumb", "terminal type 'dumb' cannot position the cursor"},
+      {"no-such-terminal", "terminal type 'no-such-terminal' is not known to terminfo"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    const std::optional<TermCaps> caps = TermCaps::load(c.term, -1, why);
+    EXPECT_EQ(why, c.why) << c.term;
+    EXPECT_EQ(caps.has_value(), *c.why == 0) << c.term;
+  }
+}
+
+TEST(TermCaps, StringsWithoutPaddingAndFilledIn) {
+  std::string why;
+  const std::optional<TermCaps> vt100 = TermCaps::load("vt100", -1, why);
+  ASSERT_TRUE(vt100) << why;
+  EXPECT_EQ((*vt100)[Cap::el], "\x1b[K");  // "\E[K$<3>" in the entry
+  EXPECT_EQ(vt100->with(Cap::cup, 4, 9), "\x1b[5;10H");
+  EXPECT_EQ((*vt100)[Cap::ech], "");  // one it lacks
+  EXPECT_EQ(vt100->with(Cap::ech, 3), "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <clocale>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -46,8 +47,11 @@ class Emulated {
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
-    terminal_ = std::make_unique<Terminal>(TerminalSetup{slave_, slave_, term, true, -1, {}});
-    depth_ = terminal_color_depth(term, slave_);
+    std::string why;
+    const std::optional<TermCaps> caps = TermCaps::load(term, slave_, why);
+    EXPECT_TRUE(caps) << why;
+    depth_ = color_depth(caps->colors, caps->pairs);
+    terminal_ = std::make_unique<Terminal>(TerminalSetup{slave_, slave_, *caps, true, -1, {}});
   }
   ~Emulated() {
     terminal_.reset();

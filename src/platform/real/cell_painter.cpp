@@ -2,9 +2,6 @@
 // cell_painter.h.
 #include "platform/real/cell_painter.h"
 
-#define NCURSES_NOMACROS 1
-#include <curses.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -13,12 +10,6 @@
 namespace zem {
 
 namespace {
-
-std::string format(const std::string& cap, int a, int b = 0) {
-  if (cap.empty()) return {};
-  const char* s = tiparm(cap.c_str(), a, b);
-  return s ? std::string(s) : std::string();
-}
 
 void append_glyph(std::string& out, char32_t cp, bool utf8) {
   if (!utf8 || cp < 0x80)
@@ -45,8 +36,32 @@ std::size_t sgr_at(const std::string& s, std::size_t at, std::string& params) {
 constexpr int kRowCells = kCols;
 // A cell whose look is not known: no model cell equals it.
 constexpr char32_t kUnknownGlyph = 0xFFFFFFFF;
-// Lines with cells in several pens from which painting pen by pen may pay.
+// Lines with cells in several pens from which painting pen by pen may pay:
+// on one line, painting in order changes the pen twice at most, no more
+// than the two moves painting by pen costs.
 constexpr int kMixedLines = 2;
+
+// What a move costs, about: an absolute one (ESC [ row ; col H) takes 6 to
+// 8 bytes, a relative one 3 to 5. Comparing scrolls needs only this guess.
+constexpr int kMoveBytes = 6;
+// Unchanged cells between two changes on a line, up to this many, are
+// written over rather than moved past: a move costs that much.
+constexpr int kGapCells = 4;
+// Cells already right are written over when they take at most this many
+// bytes, if the cursor stands before them in their pen: the shortest move
+// forward (ESC [ n C, or cuf1 where it is longer than one byte) is no
+// shorter.
+constexpr int kWriteThroughBytes = 3;
+// Blanks are erased only in a run longer than this: below, the erase
+// (ESC [ n X, 4 bytes and more) is no shorter than the blanks.
+constexpr int kEraseMinRun = 3;
+// An erase leaves the cursor where it stood: when more follows on the line
+// the run is charged the move past it, at least ESC [ n C.
+constexpr int kMovePastErase = 5;
+// A scroll pays when it saves more bytes than its own sequences cost: the
+// scrolling region set and reset (8 to 10 bytes each), a move and the
+// scroll itself.
+constexpr int kScrollCost = 24;
 
 }  // namespace
 
@@ -78,6 +93,7 @@ void CellPainter::cleared(int lines, int cols, int top, int left) {
   left_ = left;
   shown_.fill(Glyph{});
   known_ = true;
+  over_text_ = false;
   // What the clear left set is not trusted: the first change sets all.
   pen_ = Pen{};
   pen_known_ = false;
@@ -86,9 +102,28 @@ void CellPainter::cleared(int lines, int cols, int top, int left) {
   wrap_pending_ = false;
 }
 
+void CellPainter::over_text(int lines, int cols, const GlyphScreen& want, int rows) {
+  cleared(lines, cols, 0, 0);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      const std::size_t i = static_cast<std::size_t>(r * kCols + c);
+      shown_[i] = r < rows && r < lines && c < cols ? Glyph{kUnknownGlyph, Pen{}} : want[i];
+    }
+  // Every cell is written: lines scrolled would carry text the painter only
+  // pretends to know, and an erase leaves cells that read back as empty,
+  // not blank.
+  over_text_ = true;
+}
+
+std::string CellPainter::pen_bytes(const Pen& pen) {
+  std::string out;
+  set_pen(pen, out);
+  return out;
+}
+
 std::string CellPainter::release() {
   std::string out;
-  if (touched_ && (!pen_known_ || pen_ != Pen{})) out = caps_.sgr0;
+  if (touched_ && (!pen_known_ || pen_ != Pen{})) out = cap(Cap::sgr0);
   pen_ = Pen{};
   pen_known_ = false;
   touched_ = false;
@@ -100,23 +135,21 @@ std::string CellPainter::release() {
 
 bool CellPainter::can_erase(const Pen& pen) const {
   if (pen.reverse || pen.acs) return false;
-  return caps_.bce || (pen.fg < 0 && pen.bg < 0);
+  return caps_->bce || (pen.fg < 0 && pen.bg < 0);
 }
 
 // About the bytes that turn row b into row a: the differing cells, and a
 // move for each stretch of them (a short gap is written over instead).
 int CellPainter::diff(const Glyph* a, const Glyph* b) const {
-  constexpr int kMove = 6;
-  constexpr int kGap = 4;
   int cost = 0;
   for (int c = 0; c < kRowCells;) {
     if (a[c] == b[c]) {
       ++c;
       continue;
     }
-    cost += kMove;
+    cost += kMoveBytes;
     int gap = 0;
-    for (; c < kRowCells && gap < kGap; ++c) {
+    for (; c < kRowCells && gap < kGapCells; ++c) {
       if (a[c] != b[c]) {
         cost += 1 + gap;
         gap = 0;
@@ -135,15 +168,15 @@ void CellPainter::set_pen(const Pen& want, std::string& out) {
   const bool reset = !pen_known_ || (cur.bold && !want.bold) || (cur.blink && !want.blink) ||
                      (cur.reverse && !want.reverse) || (cur.fg >= 0 && want.fg < 0) || (cur.bg >= 0 && want.bg < 0);
   if (reset) {
-    seq += caps_.sgr0;
+    seq += cap(Cap::sgr0);
     cur = Pen{};
   }
-  if (want.bold && !cur.bold) seq += caps_.bold;
-  if (want.blink && !cur.blink) seq += caps_.blink;
-  if (want.reverse && !cur.reverse) seq += caps_.rev;
-  if (want.fg >= 0 && want.fg != cur.fg) seq += format(caps_.setaf, want.fg);
-  if (want.bg >= 0 && want.bg != cur.bg) seq += format(caps_.setab, want.bg);
-  if (want.acs != cur.acs) seq += want.acs ? caps_.smacs : caps_.rmacs;
+  if (want.bold && !cur.bold) seq += cap(Cap::bold);
+  if (want.blink && !cur.blink) seq += cap(Cap::blink);
+  if (want.reverse && !cur.reverse) seq += cap(Cap::rev);
+  if (want.fg >= 0 && want.fg != cur.fg) seq += caps_->with(Cap::setaf, want.fg);
+  if (want.bg >= 0 && want.bg != cur.bg) seq += caps_->with(Cap::setab, want.bg);
+  if (want.acs != cur.acs) seq += want.acs ? cap(Cap::smacs) : cap(Cap::rmacs);
   out += merge_sgr(seq);
   pen_ = want;
   pen_known_ = true;
@@ -152,28 +185,28 @@ void CellPainter::set_pen(const Pen& want, std::string& out) {
 
 void CellPainter::move_to(int row, int col, std::string& out) {
   if (cursor_known_ && row == row_ && col == col_) return;
-  std::string best = format(caps_.cup, row, col);
+  std::string best = caps_->with(Cap::cup, row, col);
   const auto consider = [](std::string& best_so_far, std::string s) {
     if (!s.empty() && (best_so_far.empty() || s.size() < best_so_far.size())) best_so_far = std::move(s);
   };
-  if (row == 0 && col == 0) consider(best, caps_.home);
+  if (row == 0 && col == 0) consider(best, cap(Cap::home));
   if (cursor_known_) {
     // From where the cursor is: a move down or up, then one along the line;
     // each part as short as the terminal can say it.
     std::string down;
     if (row != row_) {
-      consider(down, format(caps_.vpa, row));
-      if (row == row_ + 1) consider(down, caps_.cud1);
-      if (row == row_ - 1) consider(down, caps_.cuu1);
-      consider(down, row > row_ ? format(caps_.cud, row - row_) : format(caps_.cuu, row_ - row));
+      consider(down, caps_->with(Cap::vpa, row));
+      if (row == row_ + 1) consider(down, cap(Cap::cud1));
+      if (row == row_ - 1) consider(down, cap(Cap::cuu1));
+      consider(down, row > row_ ? caps_->with(Cap::cud, row - row_) : caps_->with(Cap::cuu, row_ - row));
     }
     std::string along;
     if (col != col_) {
-      consider(along, format(caps_.hpa, col));
-      if (col == 0) consider(along, caps_.cr);
-      if (col == col_ + 1) consider(along, caps_.cuf1);
-      if (col == col_ - 1) consider(along, caps_.cub1);
-      consider(along, col > col_ ? format(caps_.cuf, col - col_) : format(caps_.cub, col_ - col));
+      consider(along, caps_->with(Cap::hpa, col));
+      if (col == 0) consider(along, cap(Cap::cr));
+      if (col == col_ + 1) consider(along, cap(Cap::cuf1));
+      if (col == col_ - 1) consider(along, cap(Cap::cub1));
+      consider(along, col > col_ ? caps_->with(Cap::cuf, col - col_) : caps_->with(Cap::cub, col_ - col));
     }
     if ((row == row_ || !down.empty()) && (col == col_ || !along.empty())) consider(best, down + along);
   }
@@ -188,23 +221,23 @@ void CellPainter::move_to(int row, int col, std::string& out) {
 void CellPainter::put(const Glyph& g, int row, int col, std::string& out) {
   const int trow = top_ + row, tcol = left_ + col;
   const bool last_cell = trow == lines_ - 1 && tcol == cols_ - 1;
-  if (last_cell && !caps_.xenl && (caps_.rmam.empty() || caps_.smam.empty())) return;  // it would scroll
+  if (last_cell && !caps_->xenl && (cap(Cap::rmam).empty() || cap(Cap::smam).empty())) return;  // it would scroll
   // After the last column the next character wraps to the next line by
   // itself: no move is needed to begin that line.
   if (!(wrap_pending_ && tcol == 0 && trow == row_ + 1)) move_to(trow, tcol, out);
   wrap_pending_ = false;
   set_pen(g.pen, out);
-  const bool guard = last_cell && !caps_.xenl;
-  if (guard) out += caps_.rmam;
-  append_glyph(out, g.ch, caps_.utf8);
-  if (guard) out += caps_.smam;
+  const bool guard = last_cell && !caps_->xenl;
+  if (guard) out += cap(Cap::rmam);
+  append_glyph(out, g.ch, utf8_);
+  if (guard) out += cap(Cap::smam);
   shown_[static_cast<std::size_t>(row * kCols + col)] = g;
   row_ = trow;
   if (tcol + 1 >= cols_) {
     // In the last column the cursor waits to wrap: only the next character
     // written moves it, anything else finds it unsure.
     cursor_known_ = false;
-    wrap_pending_ = caps_.am && caps_.xenl && trow + 1 < lines_;
+    wrap_pending_ = caps_->am && caps_->xenl && trow + 1 < lines_;
   } else {
     col_ = tcol + 1;
     cursor_known_ = true;
@@ -226,11 +259,11 @@ void CellPainter::paint_row(const GlyphScreen& want, int row, const Pen* only, s
       int bytes = 0;
       bool same_pen = true;
       while (e <= last && !now(e)) {
-        bytes += glyph_bytes(w[e].ch, caps_.utf8);
+        bytes += glyph_bytes(w[e].ch, utf8_);
         same_pen = same_pen && pen_known_ && w[e].pen == pen_ && w[e] == s[e];
         ++e;
       }
-      const bool through = same_pen && cursor_known_ && row_ == top_ + row && col_ == left_ + c && bytes <= 3;
+      const bool through = same_pen && cursor_known_ && row_ == top_ + row && col_ == left_ + c && bytes <= kWriteThroughBytes;
       if (through)
         for (int k = c; k < e; ++k) put(w[k], row, k, out);
       c = e;
@@ -245,9 +278,9 @@ void CellPainter::paint_row(const GlyphScreen& want, int row, const Pen* only, s
     const int n = e - c;
     const int trow = top_ + row, tcol = left_ + c;
     const bool to_edge = left_ + e >= cols_;  // the run ends at the terminal's right edge
-    if (w[c].ch == U' ' && can_erase(w[c].pen) && n > 3) {
-      std::string erase = to_edge && e > last ? caps_.el : format(caps_.ech, n);
-      if (!erase.empty() && static_cast<int>(erase.size()) + (e > last ? 0 : 5) < n) {
+    if (w[c].ch == U' ' && !over_text_ && can_erase(w[c].pen) && n > kEraseMinRun) {
+      std::string erase = to_edge && e > last ? cap(Cap::el) : caps_->with(Cap::ech, n);
+      if (!erase.empty() && static_cast<int>(erase.size()) + (e > last ? 0 : kMovePastErase) < n) {
         move_to(trow, tcol, out);
         set_pen(w[c].pen, out);
         out += erase;
@@ -263,17 +296,17 @@ void CellPainter::paint_row(const GlyphScreen& want, int row, const Pen* only, s
 
 CellPainter::Scroll CellPainter::best_scroll(const GlyphScreen& want) const {
   Scroll best;
-  if (caps_.csr.empty()) return best;
+  if (cap(Cap::csr).empty() || over_text_) return best;
   std::array<int, kRows> stay{};  // cells to write where the rows stay
   for (int r = 0; r < kRows; ++r)
     stay[r] = diff(&want[static_cast<std::size_t>(r * kCols)], &shown_[static_cast<std::size_t>(r * kCols)]);
   std::array<Glyph, kCols> blank_row;
-  blank_row.fill(Glyph{U' ', caps_.bce ? pen_ : Pen{}});
+  blank_row.fill(Glyph{U' ', caps_->bce ? pen_ : Pen{}});
   std::array<int, kRows> blank{};
   for (int r = 0; r < kRows; ++r) blank[r] = diff(&want[static_cast<std::size_t>(r * kCols)], blank_row.data());
   for (int by = -(kRows - 1); by < kRows; ++by) {
     if (by == 0) continue;
-    if (by > 0 ? caps_.ind.empty() && caps_.indn.empty() : caps_.ri.empty() && caps_.rin.empty()) continue;
+    if (by > 0 ? cap(Cap::ind).empty() && cap(Cap::indn).empty() : cap(Cap::ri).empty() && cap(Cap::rin).empty()) continue;
     const int shift = by > 0 ? by : -by;
     // Rows r that would show the terminal's row r + by: the best stretch.
     int run = 0, run_start = 0;
@@ -313,27 +346,27 @@ void CellPainter::scroll(const Scroll& s, std::string& out) {
   // description does not say so.
   if (cols_ > kCols || !pen_known_) set_pen(Pen{}, out);
   const int shift = s.by > 0 ? s.by : -s.by;
-  out += format(caps_.csr, top_ + s.top, top_ + s.bottom);
+  out += caps_->with(Cap::csr, top_ + s.top, top_ + s.bottom);
   cursor_known_ = false;
   wrap_pending_ = false;
   if (s.by > 0) {
     move_to(top_ + s.bottom, 0, out);
-    if (shift > 1 && !caps_.indn.empty())
-      out += format(caps_.indn, shift);
+    if (shift > 1 && !cap(Cap::indn).empty())
+      out += caps_->with(Cap::indn, shift);
     else
-      for (int k = 0; k < shift; ++k) out += caps_.ind;
+      for (int k = 0; k < shift; ++k) out += cap(Cap::ind);
   } else {
     move_to(top_ + s.top, 0, out);
-    if (shift > 1 && !caps_.rin.empty())
-      out += format(caps_.rin, shift);
+    if (shift > 1 && !cap(Cap::rin).empty())
+      out += caps_->with(Cap::rin, shift);
     else
-      for (int k = 0; k < shift; ++k) out += caps_.ri;
+      for (int k = 0; k < shift; ++k) out += cap(Cap::ri);
   }
-  out += format(caps_.csr, 0, lines_ - 1);
+  out += caps_->with(Cap::csr, 0, lines_ - 1);
   cursor_known_ = false;
   // What a line scrolled in shows is known when the attributes are off or
   // the terminal erases with them; else it is painted again in full.
-  const Glyph blank = pen_ == Pen{} || caps_.bce ? Glyph{U' ', pen_} : Glyph{kUnknownGlyph, Pen{}};
+  const Glyph blank = pen_ == Pen{} || caps_->bce ? Glyph{U' ', pen_} : Glyph{kUnknownGlyph, Pen{}};
   GlyphScreen before = shown_;
   for (int r = s.top; r <= s.bottom; ++r) {
     const int from = r + s.by;
@@ -351,8 +384,7 @@ void CellPainter::paint_rows(const GlyphScreen& want, const Pen* first, std::str
 
 void CellPainter::paint(const GlyphScreen& want, std::optional<std::array<int, 2>> cursor, std::string& out) {
   if (!known_) return;
-  // A scroll pays when it saves more cells than its own few sequences cost.
-  if (const Scroll s = best_scroll(want); s.gain > 24) scroll(s, out);
+  if (const Scroll s = best_scroll(want); s.gain > kScrollCost) scroll(s, out);
   // Where several lines change in more than one pen, the pen most changed
   // cells take may go first over the whole screen and the others after it:
   // a few cells in another pen inside its lines (a link, a mark) then cost

@@ -3,7 +3,7 @@
 // only when they change (they stay set between updates), the cursor moved
 // only where it must be and by the shortest of absolute and relative moves,
 // blank runs erased, and a block of lines that moved scrolled instead of
-// redrawn. Control strings come from the terminal's terminfo entry.
+// redrawn. Control strings come from the terminal's description.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/real/terminfo.h"
 #include "platform/text_screen.h"
 
 namespace zem {
@@ -35,36 +36,28 @@ struct Glyph {
 
 using GlyphScreen = std::array<Glyph, kCells>;
 
-// The control strings of the terminal, empty where it has none.
-struct PaintCaps {
-  std::string cup, home, hpa, vpa, cuf, cuf1, cr;
-  // Relative moves; cud1 is often a line feed, given only where the
-  // terminal's line discipline sends it unchanged.
-  std::string cud1, cud, cuu1, cuu, cub1, cub;
-  std::string csr, ind, indn, ri, rin;
-  std::string ech, el;
-  std::string sgr0, bold, blink, rev, smacs, rmacs, setaf, setab;
-  std::string rmam, smam;
-  bool bce = false;   // erasing fills with the current background
-  bool am = false;    // writing past the last column goes on the next line
-  bool xenl = false;  // writing the last column does not wrap at once
-  bool utf8 = true;
-};
-
 class CellPainter {
  public:
-  explicit CellPainter(PaintCaps caps) : caps_(std::move(caps)) {}
+  // `caps` outlives the painter.
+  CellPainter(const TermCaps& caps, bool utf8) : caps_(&caps), utf8_(utf8) {}
 
   // The terminal of `lines` x `cols` was just cleared to blanks in its own
   // colours, the cursor at the top left and the attributes off; the model
   // stands at (`top`, `left`).
   void cleared(int lines, int cols, int top, int left);
+  // The terminal of `lines` x `cols` shows text the painter does not know
+  // in the first `rows` rows at its top left, where the model's first rows
+  // go; the model's other cells, and those beyond the terminal's width,
+  // are left as they are.
+  void over_text(int lines, int cols, const GlyphScreen& want, int rows);
   // What the terminal shows is not known: the next update starts from a
   // clear screen.
   bool known() const { return known_; }
   // Bytes that turn the attributes off if they are on, for whoever writes
   // next; the screen is forgotten.
   std::string release();
+  // Bytes that set `pen` for whoever writes next.
+  std::string pen_bytes(const Pen& pen);
 
   // Appends to `out` what makes the terminal show `want`, the cursor left
   // on the model's cell `cursor` (0-based row, column) when given.
@@ -76,6 +69,7 @@ class CellPainter {
     int by = 0;               // > 0: lines move up; < 0: down
     int gain = 0;
   };
+  const std::string& cap(Cap c) const { return (*caps_)[c]; }
   Scroll best_scroll(const GlyphScreen& want) const;
   void scroll(const Scroll& s, std::string& out);
   // Every line; with `first`, the cells of that pen first over all lines.
@@ -87,9 +81,11 @@ class CellPainter {
   bool can_erase(const Pen& pen) const;
   int diff(const Glyph* a, const Glyph* b) const;
 
-  PaintCaps caps_;
+  const TermCaps* caps_;
+  bool utf8_;
   GlyphScreen shown_{};
   bool known_ = false;
+  bool over_text_ = false;  // see over_text()
   int lines_ = 0, cols_ = 0, top_ = 0, left_ = 0;
   Pen pen_{};
   bool pen_known_ = false;

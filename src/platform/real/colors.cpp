@@ -21,21 +21,4 @@ TermColor term_color(std::uint8_t attr, ColorDepth depth) {
   return c;
 }
 
-std::string sgr_for(std::uint8_t attr, ColorDepth depth) {
-  std::string s = "\x1b[0";
-  if (depth == ColorDepth::none) {
-    // No colours: bright text as bold, a coloured background as reverse.
-    if (attr & 0x08) s += ";1";
-    if (attr & 0x70) s += ";7";
-    if (attr & 0x80) s += ";5";
-    return s + "m";
-  }
-  const TermColor c = term_color(attr, depth);
-  if (c.bold) s += ";1";
-  if (c.blink) s += ";5";
-  s += c.fg >= 8 ? ";9" + std::to_string(c.fg - 8) : ";3" + std::to_string(c.fg);
-  s += ";4" + std::to_string(c.bg);
-  return s + "m";
-}
-
 }  // namespace zem

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace zem {
 
@@ -27,9 +26,5 @@ enum class ColorDepth { none, eight, sixteen };
 
 ColorDepth color_depth(int colors, int pairs);
 TermColor term_color(std::uint8_t attr, ColorDepth depth);
-
-
-// The SGR sequence that sets an attribute completely (attributes reset first).
-std::string sgr_for(std::uint8_t attr, ColorDepth depth);
 
 }  // namespace zem

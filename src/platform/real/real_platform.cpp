@@ -33,8 +33,8 @@ std::unique_ptr<Printer> make_printer() { return std::make_unique<CupsPrinter>()
 
 class Machine final : public RealPlatform {
  public:
-  Machine(const std::string& term, bool utf8)
-      : terminal_(TerminalSetup{0, 1, term, utf8, guard_.wake_fd(),
+  Machine(TermCaps caps, bool utf8)
+      : terminal_(TerminalSetup{0, 1, std::move(caps), utf8, guard_.wake_fd(),
                                 [this](const TerminalRestore* r) {
                                   if (r)
                                     guard_.arm(*r);
@@ -81,13 +81,13 @@ std::unique_ptr<RealPlatform> RealPlatform::create(std::string& error) {
     error = "TERM is not set";
     return nullptr;
   }
-  error = check_terminal(term, 1);
-  if (!error.empty()) return nullptr;
+  std::optional<TermCaps> caps = TermCaps::load(term, 1, error);
+  if (!caps) return nullptr;
   // Only the character type follows the user's locale: numbers and
   // messages keep the C conventions.
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  return std::make_unique<Machine>(term, utf8);
+  return std::make_unique<Machine>(std::move(*caps), utf8);
 }
 
 }  // namespace zem

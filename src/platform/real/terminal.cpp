@@ -1,13 +1,10 @@
 // The terminal display and keyboard; see terminal.h. The control strings
-// come from the terminal's terminfo entry (through ncurses' terminfo
-// functions); the program sets the terminal's modes itself. The model's
-// cells are drawn by the CellPainter, which knows what each update left and
-// sends only what changed; it turns its attributes off before anything
-// else (a clear, the notice, a child program) writes.
+// come from the terminal's description (TermCaps); the program sets the
+// terminal's modes itself. The model's cells are drawn by the CellPainter,
+// which knows what each update left and sends only what changed; it turns
+// its attributes off before anything else (a clear, the notice, a child
+// program) writes.
 #include "platform/real/terminal.h"
-
-#define NCURSES_NOMACROS 1
-#include <curses.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -16,15 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <cwchar>
 
 #include "platform/cp437.h"
-#include "platform/key.h"
 #include "platform/real/glyphs.h"
 
 namespace zem {
@@ -33,9 +27,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// A sequence that only begins an escape sequence is decided within 50 ms:
-// half of that waiting for the rest, measured from the last byte.
-constexpr auto kEscWait = std::chrono::milliseconds(25);
 // Long work presents at most this often.
 constexpr auto kPresentEvery = std::chrono::milliseconds(30);
 
@@ -48,44 +39,6 @@ constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
 // Cursor shapes as DECSCUSR numbers: blinking block, blinking underline.
 constexpr int kStyleBlock = 1;
 constexpr int kStyleUnderline = 3;
-
-// Capabilities whose keys are added to the decoder's own rules, for
-// terminals that send something unusual.
-struct KeyCap {
-  const char* name;
-  KeyCode key;
-  std::uint8_t mods = 0;
-};
-constexpr std::array<KeyCap, 23> kKeyCaps = {{
-    {"kf1", KeyCode::kF1},     {"kf2", KeyCode::kF2},     {"kf3", KeyCode::kF3},      {"kf4", KeyCode::kF4},
-    {"kf5", KeyCode::kF5},     {"kf6", KeyCode::kF6},     {"kf7", KeyCode::kF7},      {"kf8", KeyCode::kF8},
-    {"kf9", KeyCode::kF9},     {"kf10", KeyCode::kF10},   {"kf11", KeyCode::kF11},    {"kf12", KeyCode::kF12},
-    {"khome", KeyCode::kHome}, {"kend", KeyCode::kEnd},   {"kpp", KeyCode::kPgUp},    {"knp", KeyCode::kPgDn},
-    {"kich1", KeyCode::kIns},  {"kdch1", KeyCode::kDel},  {"kcuu1", KeyCode::kUp},    {"kcud1", KeyCode::kDown},
-    {"kcub1", KeyCode::kLeft}, {"kcuf1", KeyCode::kRight}, {"kcbt", KeyCode::kTab, mod::kShift},
-}};
-
-const char* string_cap(const char* name) {
-  const char* s = tigetstr(name);
-  return (s == nullptr || s == reinterpret_cast<const char*>(-1)) ? nullptr : s;
-}
-
-// Padding marks ($<5>) mean nothing to a terminal emulator; they are left
-// out of strings written without tputs.
-std::string without_padding(const char* s) {
-  std::string out;
-  for (; s && *s; ++s) {
-    if (s[0] == '$' && s[1] == '<') {
-      const char* end = std::strchr(s, '>');
-      if (end) {
-        s = end;
-        continue;
-      }
-    }
-    out += *s;
-  }
-  return out;
-}
 
 class BlockSignals {
  public:
@@ -105,7 +58,17 @@ class BlockSignals {
 
 }  // namespace
 
-Terminal::Terminal(TerminalSetup setup) : setup_(std::move(setup)), decoder_(setup_.utf8) {}
+Terminal::Terminal(TerminalSetup setup)
+    : setup_(std::move(setup)),
+      input_(setup_.in_fd, setup_.utf8, caps_),
+      painter_(caps_, setup_.utf8) {
+  // Colours where the terminal sets ANSI colours by number; with 16 the
+  // terminal's own colours show around a centred screen.
+  if (!caps_[Cap::setaf].empty() && !caps_[Cap::setab].empty()) depth_ = color_depth(caps_.colors, caps_.pairs);
+  set_pens();
+  restore_.fd = setup_.out_fd;
+  set_restore();
+}
 
 Terminal::~Terminal() { close(); }
 
@@ -118,43 +81,14 @@ void Terminal::write_out(std::string_view bytes) const {
   }
 }
 
-std::string Terminal::cap(const char* name) const {
-  if (!entry_) return {};
-  entry_->select();
-  return without_padding(string_cap(name));
-}
-
-std::string Terminal::cap_with(const char* name, int a, int b) const {
-  const std::string s = cap(name);
-  const char* out = s.empty() ? nullptr : tiparm(s.c_str(), a, b);
-  return out ? out : "";
-}
-
 void Terminal::notify(bool ours) {
   if (setup_.on_screen) setup_.on_screen(ours ? &restore_ : nullptr);
 }
 
 void Terminal::start() {
-  if (active_ || unusable_) return;
-  if (!entry_) {
+  if (owner_ == Owner::ours || owner_ == Owner::lent) return;
+  if (owner_ == Owner::not_started) {
     ::tcgetattr(setup_.out_fd, &restore_.shell);
-    entry_ = std::make_unique<TerminfoEntry>(setup_.term, setup_.out_fd);
-    if (!entry_->loaded()) {
-      // Checked before, so this is rare; the program then runs unseen.
-      entry_.reset();
-      unusable_ = true;
-      return;
-    }
-    entry_->select();
-    // Colours where the terminal sets ANSI colours by number; with 16 the
-    // terminal's own colours show around a centred screen.
-    if (string_cap("setaf") && string_cap("setab")) depth_ = color_depth(tigetnum("colors"), tigetnum("pairs"));
-    set_painter();
-    for (const KeyCap& k : kKeyCaps)
-      if (const char* s = string_cap(k.name); s && s[0] == '\x1b') decoder_.add_sequence(s, Key::named(k.key, k.mods));
-    style_set_ = cap("Ss");
-    restore_.fd = setup_.out_fd;
-    set_restore();
     // Keys one at a time, not echoed; Enter arrives as a carriage return and
     // a line feed written moves straight down; Ctrl+C and Ctrl+Z keep their
     // meaning (without flushing what was typed). Ctrl+S and Ctrl+Q are keys,
@@ -170,7 +104,7 @@ void Terminal::start() {
     m.c_cc[VTIME] = 0;
   }
   enter();
-  active_ = true;
+  owner_ = Owner::ours;
   cursor_mode_ = -1;
   placed_known_ = false;
   notify(true);
@@ -187,17 +121,17 @@ void Terminal::enter() {
   fit_size();
   // The alternate screen, the whole screen scrolling, the attributes off,
   // lines wrapping at the right margin; the painter clears before it draws.
-  std::string out = painter_.release() + cap("smcup");
-  out += cap_with("csr", 0, lines_ - 1);
-  out += cap("sgr0") + cap("smam");
+  std::string out = painter_.release() + caps_[Cap::smcup];
+  out += caps_.with(Cap::csr, 0, lines_ - 1);
+  out += caps_[Cap::sgr0] + caps_[Cap::smam];
   write_out(out);
 }
 
-std::string Terminal::clear_bytes() const { return cap("sgr0") + cap("clear"); }
+std::string Terminal::clear_bytes() const { return caps_[Cap::sgr0] + caps_[Cap::clear]; }
 
 void Terminal::set_restore() {
-  restore_.leave = cap("sgr0") + cap("Se") + cap("cnorm") + cap("rmcup");
-  restore_.enter = cap("smcup");
+  restore_.leave = caps_[Cap::sgr0] + caps_[Cap::Se] + caps_[Cap::cnorm] + caps_[Cap::rmcup];
+  restore_.enter = caps_[Cap::smcup];
   if (mouse_) {
     restore_.leave += kMouseOff;
     restore_.enter += kMouseOn;
@@ -206,15 +140,13 @@ void Terminal::set_restore() {
 
 void Terminal::set_mouse(bool on) {
   mouse_ = on;
-  if (entry_) {
-    set_restore();
-    if (active_ && !child_) notify(true);
-  }
+  set_restore();
+  if (ours()) notify(true);
   send_mouse_mode();
 }
 
 void Terminal::send_mouse_mode() {
-  const bool want = mouse_ && active_ && !child_ && entry_ != nullptr;
+  const bool want = mouse_ && ours();
   if (want == mouse_sent_) return;
   write_out(want ? kMouseOn : kMouseOff);
   mouse_sent_ = want;
@@ -230,56 +162,17 @@ void Terminal::present(const TextScreen& screen) {
 }
 
 void Terminal::present_soon(const TextScreen& screen) {
-  if (!active_ || SteadyClock::now() - last_present_ >= kPresentEvery) present(screen);
+  if (!active() || SteadyClock::now() - last_present_ >= kPresentEvery) present(screen);
 }
 
 void Terminal::repaint() {
-  if (!active_ || !have_last_) return;
+  if (!ours() || !have_last_) return;
   placed_known_ = false;  // cleared and drawn whole
   cursor_mode_ = -1;
   draw(last_);
 }
 
-void Terminal::set_painter() {
-  PaintCaps c;
-  c.cup = cap("cup");
-  c.home = cap("home");
-  c.hpa = cap("hpa");
-  c.vpa = cap("vpa");
-  c.cuf = cap("cuf");
-  c.cuf1 = cap("cuf1");
-  c.cr = cap("cr");
-  c.cud1 = cap("cud1");  // a line feed moves straight down in the program's modes
-  c.cud = cap("cud");
-  c.cuu1 = cap("cuu1");
-  c.cuu = cap("cuu");
-  c.cub1 = cap("cub1");
-  c.cub = cap("cub");
-  c.csr = cap("csr");
-  c.ind = cap("ind");
-  c.indn = cap("indn");
-  c.ri = cap("ri");
-  c.rin = cap("rin");
-  c.ech = cap("ech");
-  c.el = cap("el");
-  c.sgr0 = cap("sgr0");
-  c.bold = cap("bold");
-  c.blink = cap("blink");
-  c.rev = cap("rev");
-  c.smacs = cap("smacs");
-  c.rmacs = cap("rmacs");
-  if (depth_ != ColorDepth::none) {
-    c.setaf = cap("setaf");
-    c.setab = cap("setab");
-  }
-  c.rmam = cap("rmam");
-  c.smam = cap("smam");
-  c.bce = tigetflag("bce") > 0;
-  c.am = tigetflag("am") > 0;
-  c.xenl = tigetflag("xenl") > 0;
-  c.utf8 = setup_.utf8;
-  painter_ = CellPainter(std::move(c));
-
+void Terminal::set_pens() {
   for (int attr = 0; attr < 256; ++attr) {
     Pen& p = pens_[static_cast<std::size_t>(attr)];
     if (depth_ == ColorDepth::none) {
@@ -296,8 +189,8 @@ void Terminal::set_painter() {
   }
   // The terminal's line-drawing characters: pairs of a VT100 letter and
   // what the terminal takes for it.
-  const std::string acsc = cap("acsc");
-  const bool acs = !cap("smacs").empty() && !cap("rmacs").empty();
+  const std::string& acsc = caps_[Cap::acsc];
+  const bool acs = !caps_[Cap::smacs].empty() && !caps_[Cap::rmacs].empty();
   for (int ch = 0; ch < 256; ++ch) {
     Glyph& g = glyph_of_[static_cast<std::size_t>(ch)];
     if (setup_.utf8) {
@@ -326,7 +219,7 @@ void Terminal::glyphs(const TextScreen& s, GlyphScreen& out) const {
 }
 
 void Terminal::draw(const TextScreen& s) {
-  if (!active_ || !entry_ || child_) return;
+  if (!ours()) return;
   BlockSignals quiet;  // a stop or an ending waits until the output is whole
   const Placement at = place();
   if (!at.fits) {
@@ -361,12 +254,11 @@ void Terminal::show_cursor(int mode) {
   if (mode == cursor_mode_) return;
   cursor_mode_ = mode;
   if (mode == 0) {
-    write_out(cap("civis"));
-  } else if (!style_set_.empty()) {
-    write_out(cap("cnorm") + tiparm(style_set_.c_str(), mode == 2 ? kStyleBlock : kStyleUnderline));
+    write_out(caps_[Cap::civis]);
+  } else if (!caps_[Cap::Ss].empty()) {
+    write_out(caps_[Cap::cnorm] + caps_.with(Cap::Ss, mode == 2 ? kStyleBlock : kStyleUnderline));
   } else {
-    const std::string very = mode == 2 ? cap("cvvis") : std::string();
-    write_out(cap("cnorm") + very);
+    write_out(caps_[Cap::cnorm] + (mode == 2 ? caps_[Cap::cvvis] : std::string()));
   }
 }
 
@@ -389,15 +281,15 @@ Terminal::Placement Terminal::place() {
 // One centred line instead of a cut-off screen; it stays until a resize
 // makes room for the whole model.
 void Terminal::draw_notice() {
-  const std::string text = "zem needs a terminal of at least " + std::to_string(kCols) + "x" +
-                           std::to_string(kRows) + " (this one is " + std::to_string(cols_) + "x" +
-                           std::to_string(lines_) + ")";
-  const int shown = std::min(static_cast<int>(text.size()), cols_);
+  std::string text = "zem needs a terminal of at least " + std::to_string(kCols) + "x" + std::to_string(kRows) +
+                     " (this one is " + std::to_string(cols_) + "x" + std::to_string(lines_) + ")";
+  text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(cols_, 0))));
+  const int shown = static_cast<int>(text.size());
   std::string out = painter_.release() + clear_bytes();
-  out += cap_with("cup", lines_ / 2, std::max(0, (cols_ - shown) / 2));
-  out.append(text, 0, static_cast<std::size_t>(shown));
+  out += caps_.with(Cap::cup, lines_ / 2, std::max(0, (cols_ - shown) / 2));
+  out += text;
   if (cursor_mode_ != 0) {
-    out += cap("civis");
+    out += caps_[Cap::civis];
     cursor_mode_ = 0;
   }
   write_out(out);
@@ -406,9 +298,7 @@ void Terminal::draw_notice() {
 // While the notice stands, keys stay queued: what was typed for the screen
 // the user cannot see waits until it is back. Only a terminal that reports
 // its resizes can be waited on so.
-bool Terminal::holding_keys() const {
-  return setup_.wake_fd >= 0 && active_ && entry_ && !child_ && !placement().fits;
-}
+bool Terminal::holding_keys() const { return setup_.wake_fd >= 0 && ours() && !placement().fits; }
 
 void Terminal::serve_wake() {
   if (setup_.wake_fd < 0) return;
@@ -422,15 +312,16 @@ void Terminal::serve_wake() {
       if (buf[i] == 'C') continued = true;
     }
   }
-  if (!active_ || child_ || !entry_) return;
+  if (!ours()) return;
   if (resized) fit_size();
   if (continued) set_modes(restore_.prog);
   if (resized || continued) repaint();
 }
 
 // The terminal's size as it stands now: as the terminal reports it, else
-// as LINES and COLUMNS say, else as its entry says. (A resize while a child
-// had the terminal was signalled to the child's process group, not to us.)
+// as LINES and COLUMNS say, else as its description says. (A resize while a
+// child had the terminal was signalled to the child's process group, not to
+// us.)
 void Terminal::fit_size() {
   winsize ws{};
   if (::ioctl(setup_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -444,39 +335,31 @@ void Terminal::fit_size() {
   };
   lines_ = from_env("LINES");
   cols_ = from_env("COLUMNS");
-  if (entry_) entry_->select();
-  if (lines_ <= 0) lines_ = tigetnum("lines");
-  if (cols_ <= 0) cols_ = tigetnum("cols");
+  if (lines_ <= 0) lines_ = caps_.height;
+  if (cols_ <= 0) cols_ = caps_.width;
   if (lines_ <= 0) lines_ = 24;
   if (cols_ <= 0) cols_ = 80;
 }
 
+// The rows written over what the shell shows, through the same painter and
+// pens as the full screen; the cursor shown where the model has it.
 void Terminal::show_on_normal_screen(const TextScreen& s, int last_row) {
   close();
-  int rows = kRows, cols = kCols;
+  int lines = kRows, cols = kCols;
   winsize ws{};
   if (::ioctl(setup_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    rows = std::min<int>(rows, ws.ws_row);
-    cols = std::min<int>(cols, ws.ws_col);
+    lines = ws.ws_row;
+    cols = ws.ws_col;
   }
-  if (depth_ == ColorDepth::none && !entry_) depth_ = terminal_color_depth(setup_.term, setup_.out_fd);
+  GlyphScreen want;
+  glyphs(s, want);
+  CellPainter painter(caps_, setup_.utf8);
+  painter.over_text(lines, cols, want, std::min(last_row, kRows));
   std::string out;
-  for (int r = 1; r <= std::min(last_row, rows); ++r) {
-    out += "\x1b[" + std::to_string(r) + ";1H";
-    int current = -1;
-    for (int c = 1; c <= cols; ++c) {
-      const std::uint8_t ch = s.char_at(r, c);
-      const std::uint8_t attr = s.attr_at(r, c);
-      if (attr != current) out += sgr_for(attr, depth_);
-      current = attr;
-      if (setup_.utf8)
-        append_utf8(out, ch == 0 ? U' ' : cp437_to_unicode(ch));
-      else
-        out += ascii_glyph(ch).ascii;
-    }
-  }
-  out += "\x1b[0m\x1b[" + std::to_string(std::clamp(s.cursor_row, 1, rows)) + ";" +
-         std::to_string(std::clamp(s.cursor_col, 1, cols)) + "H\x1b[?25h";
+  const int rows = std::min(lines, kRows), columns = std::min(cols, kCols);
+  painter.paint(want, std::array<int, 2>{std::clamp(s.cursor_row, 1, rows) - 1, std::clamp(s.cursor_col, 1, columns) - 1},
+                out);
+  out += painter.release() + caps_[Cap::cnorm];
   write_out(out);
 }
 
@@ -485,48 +368,31 @@ void Terminal::console_write(std::string_view text) {
 }
 
 void Terminal::close() {
-  if (!active_) return;
-  if (entry_) {
-    BlockSignals quiet;
-    std::string out = painter_.release();
-    if (mouse_sent_) out += kMouseOff;
-    mouse_sent_ = false;
-    // The cursor shown at the bottom left, the normal screen back, the
-    // shell's modes.
-    out += cap("sgr0") + cap("cnorm");
-    out += cap_with("cup", lines_ - 1, 0);
-    out += cap("rmcup") + cap("rmkx");
-    if (!style_set_.empty()) out += cap("Se");
-    write_out(out);
-    set_modes(restore_.shell);
-  }
-  active_ = false;
+  if (!active()) return;
+  BlockSignals quiet;
+  std::string out = painter_.release();
+  if (mouse_sent_) out += kMouseOff;
+  mouse_sent_ = false;
+  // The cursor shown at the bottom left, the normal screen back, the
+  // shell's modes.
+  out += caps_[Cap::sgr0] + caps_[Cap::cnorm];
+  out += caps_.with(Cap::cup, lines_ - 1, 0);
+  out += caps_[Cap::rmcup] + caps_[Cap::rmkx];
+  out += caps_[Cap::Se];
+  write_out(out);
+  set_modes(restore_.shell);
+  owner_ = Owner::given_back;
   notify(false);
 }
 
 void Terminal::beep() {
-  std::string bell = active_ ? cap("bel") : std::string();
-  if (bell.empty() && active_) bell = cap("flash");
+  std::string bell = active() ? caps_[Cap::bel] : std::string();
+  if (bell.empty() && active()) bell = caps_[Cap::flash];
   write_out(bell.empty() ? "\a" : bell);
 }
 
-bool Terminal::read_bytes() {
-  char buf[4096];
-  for (;;) {
-    pollfd p{setup_.in_fd, POLLIN, 0};
-    const int r = ::poll(&p, 1, 0);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return true;
-    const ssize_t n = ::read(setup_.in_fd, buf, sizeof buf);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) return false;
-    decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
-    last_input_ = SteadyClock::now();
-  }
-}
-
 void Terminal::wait_for(int timeout_ms, bool keys) {
-  pollfd p[2] = {{setup_.wake_fd, POLLIN, 0}, {setup_.in_fd, POLLIN, 0}};
+  pollfd p[2] = {{setup_.wake_fd, POLLIN, 0}, {input_.fd(), POLLIN, 0}};
   const int n = keys ? 2 : 1;
   if (::poll(p, static_cast<nfds_t>(n), timeout_ms) > 0 && (p[0].revents & POLLIN)) serve_wake();
 }
@@ -540,23 +406,14 @@ Input Terminal::read_input(bool wait) {
       wait_for(-1, false);
       continue;
     }
-    if (!read_bytes()) {
+    if (!input_.read_waiting()) {
       // The terminal is gone: end as a hang-up does.
       ::raise(SIGHUP);
       if (!wait) return {};
     }
-    if (Input in = decoder_.next_input(false); !in.empty()) return in_model(std::move(in));
-    int timeout = -1;
-    if (decoder_.partial()) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(last_input_ + kEscWait - SteadyClock::now());
-      if (left.count() <= 0) {
-        if (Input in = decoder_.next_input(true); !in.empty()) return in_model(std::move(in));
-        continue;
-      }
-      timeout = static_cast<int>(left.count()) + 1;
-    }
+    if (Input in = input_.next(); !in.empty()) return in_model(std::move(in));
     if (!wait) return {};
-    wait_for(timeout, true);
+    wait_for(input_.wait_ms(), true);
   }
 }
 
@@ -569,11 +426,7 @@ Input Terminal::in_model(Input in) const {
   return in;
 }
 
-void Terminal::flush() {
-  ::tcflush(setup_.in_fd, TCIFLUSH);
-  read_bytes();
-  decoder_.clear();
-}
+void Terminal::flush() { input_.flush(); }
 
 void Terminal::wait_until(TimePoint until) {
   for (;;) {
@@ -588,36 +441,36 @@ void Terminal::wait_until(TimePoint until) {
 }
 
 void Terminal::hand_over(bool clear_first) {
-  if (!active_ || !entry_ || child_) return;
+  if (!ours()) return;
   write_out(painter_.release());
   if (mouse_sent_) write_out(kMouseOff);
   mouse_sent_ = false;
-  std::string out = cap("sgr0");
-  if (!style_set_.empty()) out += cap("Se");
-  out += sgr_for(0x07, depth_);
-  if (clear_first) out += cap("clear");
-  out += cap_with("cup", 0, 0);
-  out += cap("cnorm");
+  // Colour 7 on 0 through the same pens as the model's cells.
+  std::string out = caps_[Cap::sgr0] + caps_[Cap::Se];
+  out += painter_.pen_bytes(pens_[0x07]);
+  if (clear_first) out += caps_[Cap::clear];
+  out += caps_.with(Cap::cup, 0, 0);
+  out += caps_[Cap::cnorm];
   write_out(out);
   set_modes(restore_.shell);
-  child_ = true;
+  owner_ = Owner::lent;
   notify(false);
 }
 
 void Terminal::take_back(const TextScreen& screen) {
   last_ = screen;
   have_last_ = true;
-  if (!child_) {
+  if (owner_ != Owner::lent) {
     present(screen);
     return;
   }
-  child_ = false;
+  owner_ = Owner::ours;
   set_modes(restore_.prog);
   fit_size();
   // Whatever the child left: back on the alternate screen, cursor keys,
   // scrolling region, mouse and paste reporting as the program expects.
-  std::string out = cap("smcup") + cap("rmkx") + cap("sgr0");
-  out += cap_with("csr", 0, lines_ - 1);
+  std::string out = caps_[Cap::smcup] + caps_[Cap::rmkx] + caps_[Cap::sgr0];
+  out += caps_.with(Cap::csr, 0, lines_ - 1);
   out += "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?2004l";
   write_out(out);
   mouse_sent_ = false;

@@ -1,8 +1,8 @@
 // The terminal as the program's display and keyboard. The cell model is
 // presented on the alternate screen (entered on first use) through the
-// terminal's terminfo entry, centred in a larger terminal; a smaller one
+// terminal's description, centred in a larger terminal; a smaller one
 // shows a one-line notice instead, and keys wait until it is large enough.
-// Keys are read as raw bytes and decoded by KeyDecoder, so that every
+// Keys are read as raw bytes and decoded (TerminalInput), so that every
 // terminal type gives the same DOS key texts; mouse reports, when on, are
 // given in the model's cells.
 #pragma once
@@ -14,11 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "platform/real/cell_painter.h"
 #include "platform/real/colors.h"
-#include "platform/key_decoder.h"
-#include "platform/platform.h"
 #include "platform/real/signals.h"
+#include "platform/real/terminal_input.h"
 #include "platform/real/terminfo.h"
 
 namespace zem {
@@ -26,7 +26,7 @@ namespace zem {
 struct TerminalSetup {
   int in_fd = 0;
   int out_fd = 1;
-  std::string term;   // terminfo name
+  TermCaps caps;      // the terminal's description
   bool utf8 = true;   // the locale is UTF-8 (else line drawing and ASCII)
   int wake_fd = -1;   // 'W' resized, 'C' continued (see SignalGuard)
   // Told when the screen becomes ours (with what restores it) and when it
@@ -66,9 +66,14 @@ class Terminal : public Display, public Keyboard {
   void hand_over(bool clear_screen);
   void take_back(const TextScreen& screen);
 
-  bool active() const { return active_; }
+  bool active() const { return owner_ == Owner::ours || owner_ == Owner::lent; }
 
  private:
+  // Who has the screen: nobody yet, the program (full screen, its modes),
+  // a child program it runs, or the shell again after the program closed.
+  enum class Owner { not_started, ours, lent, given_back };
+  bool ours() const { return owner_ == Owner::ours; }
+
   void start();
   void draw(const TextScreen& screen);
   void repaint();
@@ -88,7 +93,7 @@ class Terminal : public Display, public Keyboard {
   // The cursor's shape: hidden before an update, shown after it.
   int cursor_mode(const TextScreen& screen) const;
   void show_cursor(int mode);
-  void set_painter();
+  void set_pens();
   void glyphs(const TextScreen& screen, GlyphScreen& out) const;
   void set_restore();
   void send_mouse_mode();
@@ -99,33 +104,25 @@ class Terminal : public Display, public Keyboard {
   // What clears the terminal to blanks in its own colours.
   std::string clear_bytes() const;
   void set_modes(const termios& modes) const;
-  bool read_bytes();
   Input in_model(Input in) const;
   void wait_for(int timeout_ms, bool keys);
   void write_out(std::string_view bytes) const;
-  std::string cap(const char* name) const;
-  // A capability with two parameters filled in ("" when there is none).
-  std::string cap_with(const char* name, int a, int b) const;
   void notify(bool ours);
 
   TerminalSetup setup_;
-  KeyDecoder decoder_;
+  const TermCaps& caps_ = setup_.caps;
+  TerminalInput input_;
   ColorDepth depth_ = ColorDepth::none;
-  std::unique_ptr<TerminfoEntry> entry_;
+  Owner owner_ = Owner::not_started;
   int lines_ = 0, cols_ = 0;  // the terminal's size
-  bool active_ = false;
-  bool unusable_ = false;  // its terminfo entry could not be loaded
-  bool child_ = false;
   TerminalRestore restore_;
   TextScreen last_;
   bool have_last_ = false;
   TimePoint last_present_{};
-  TimePoint last_input_{};
   int cursor_mode_ = -1;   // what the terminal shows: 0 hidden, 1 underline, 2 block
-  std::string style_set_;  // DECSCUSR-like capability, if the terminal has one
   Placement placed_{};     // where the last presentation put the model
   bool placed_known_ = false;
-  CellPainter painter_{PaintCaps{}};
+  CellPainter painter_;
   std::array<Pen, 256> pens_{};        // by attribute
   std::array<Glyph, 256> glyph_of_{};  // by character, pens unset
   bool mouse_ = false;       // mouse reports wanted
