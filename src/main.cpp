@@ -16,6 +16,7 @@
 #include "app/app.h"
 #include "app/ask_once.h"
 #include "app/startup.h"
+#include "query/manifest.h"
 #include "text/printable.h"
 
 namespace {
@@ -50,6 +51,20 @@ class StdioStream : public std::ostream {
 
 void say(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
+// The question of `zem --ask -`: standard input, read to one byte past the
+// longest question taken, so that a longer one is cut with a warning.
+bool read_question(std::string& text) {
+  char buf[4096];
+  while (text.size() <= zem::kMaxQuestionBytes) {
+    const std::size_t n = std::fread(buf, 1, sizeof buf, stdin);
+    if (n == 0) break;
+    text.append(buf, n);
+  }
+  if (!std::ferror(stdin)) return true;
+  say(std::string("zem: cannot read the question from standard input: ") + std::strerror(errno) + "\n");
+  return false;
+}
+
 void usage(std::ostream& out) {
   out << "Usage: zem [NAME]\n"
          "       zem --ask [--plain | --list] QUESTION [NAME]\n"
@@ -58,14 +73,15 @@ void usage(std::ostream& out) {
          "\n"
          "  --ask QUESTION [NAME]  answer QUESTION as the prompt would (else with the\n"
          "                         default topic) and print, as UTF-8, the matched\n"
-         "                         phrase, a blank line and the topic's lines;\n"
-         "                         exit status 0 found, 1 nothing matched (the no-answer\n"
-         "                         message on standard error), 2 start-up failed\n"
+         "                         phrase, a blank line and the topic's lines; a\n"
+         "                         QUESTION of - is read from standard input;\n"
+         "                         exit status 0 found, 1 nothing matched (said on\n"
+         "                         standard error), 2 start-up failed\n"
          "  --plain                with --ask: the topic's lines only\n"
          "  --list                 with --ask and SEARCH=1 in ZEM.CFG: print the ranked\n"
          "                         topics instead, one \"score phrase\" line each, best first\n"
          "  --help                 show this help and exit\n"
-         "  --version              show the version and exit\n"
+         "  --version              show the version and the help base format, and exit\n"
          "\n"
          "ZEM.CFG is read from the current directory, else from the directory of a\n"
          "NAME given with one, else from $XDG_CONFIG_HOME/zem/ (default ~/.config/zem/).\n";
@@ -102,7 +118,8 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (version) {
-    std::fputs("zem " ZEM_VERSION "\n", stdout);
+    std::printf("zem " ZEM_VERSION "\nhelp base format %.*s\n", static_cast<int>(zem::kHelpBaseFormat.size()),
+                zem::kHelpBaseFormat.data());
     return 0;
   }
   if ((plain || list) && !ask) {
@@ -116,6 +133,10 @@ int run(int argc, char** argv) {
       return 2;
     }
     const auto output = list ? zem::AskOutput::kRanking : plain ? zem::AskOutput::kPlain : zem::AskOutput::kTopic;
+    if (rest[0] == "-") {
+      rest[0].clear();
+      if (!read_question(rest[0])) return 2;
+    }
     StdioStream out(stdout), err(stderr);
     return zem::ask_once(rest[0], rest.size() == 2 ? rest[1] : "",
                          zem::user_config_dir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), out, err,

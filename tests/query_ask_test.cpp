@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "app/ask_once.h"
@@ -80,22 +81,29 @@ TEST_F(Ask, QuestionTakenAsThePromptWouldTakeIt) {
   } cases[] = {
       {"café", 0, "CAF\u00e9\n\nCaf\u00e9\nsecond\n"},        // UTF-8 to code page 437
       {"c\u20acafé", 0, "CAF\u00e9\n\nCaf\u00e9\nsecond\n"},  // no code page 437 form: dropped
-      {std::string(75, ' ') + "help", 1, ""},                   // beyond the 78-character field
+      {std::string(75, ' ') + "help", 0, "HELP\n\nHelp line\n"},  // the whole question, past the input line
       {"   help   ", 0, "HELP\n\nHelp line\n"},
+      {"print\n\tfile\r\n", 0, "PRINT FILE\n\nPrinting\na |file| \u2502 box\ntab end\n"},  // line ends part words
   };
   for (const auto& c : cases) {
     const Asked a = ask(c.question);
     EXPECT_EQ(a.status, c.status) << c.question;
     EXPECT_EQ(a.out, c.out) << c.question;
   }
+  // Past the longest question taken: cut, and said so, still answered.
+  const Asked a = ask("help" + std::string(kMaxQuestionBytes, ' ') + "print file");
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.out, "HELP\n\nHelp line\n");
+  EXPECT_EQ(a.err, "zem: warning: the question was cut to its first " + std::to_string(kMaxQuestionBytes) + " bytes\n");
 }
 
 TEST_F(Ask, NothingMatched) {
   write();
-  const Asked a = ask("unknown words");
+  // A sentence, not the prompt's notice that asks for a key.
+  const Asked a = ask(" unknown\twords? ");
   EXPECT_EQ(a.status, 1);
   EXPECT_EQ(a.out, "");
-  EXPECT_EQ(a.err, "Nothing found \u263A\n");
+  EXPECT_EQ(a.err, "zem: no topic answers \"unknown words?\"\n");
 }
 
 TEST_F(Ask, DefaultPhraseWhenNothingMatched) {
@@ -129,9 +137,10 @@ TEST_F(Ask, StartupFailures) {
 }
 
 // The program itself, without a terminal: stdout and the exit status.
-Asked run_zem(const TempDir& dir, const std::string& args) {
+// Standard input is empty unless another redirection is given.
+Asked run_zem(const TempDir& dir, const std::string& args, const std::string& input = "</dev/null") {
   const std::string cmd = "cd '" + dir.path().string() + "' && XDG_CONFIG_HOME=/nonexistent '" + ZEM_BINARY + "'" +
-                          " " + args + " 2>stderr.txt </dev/null";
+                          " " + args + " 2>stderr.txt " + input;
   FILE* p = ::popen(cmd.c_str(), "r");
   std::string out;
   char buf[256];
@@ -144,7 +153,7 @@ TEST_F(Ask, TheProgramAnswersWithoutATerminal) {
   write();
   Asked a = run_zem(dir, "--ask 'print files?' help");
   EXPECT_EQ(a.status, 1);  // FILES is not a word of the vocabulary
-  EXPECT_EQ(a.err, "Nothing found \u263A\n");
+  EXPECT_EQ(a.err, "zem: no topic answers \"print files?\"\n");
   a = run_zem(dir, "--ask 'print file?'");
   EXPECT_EQ(a.status, 0);
   EXPECT_EQ(a.out.substr(0, 21), "PRINT FILE\n\nPrinting\n");
@@ -173,6 +182,38 @@ TEST_F(Ask, TheProgramAnswersWithoutATerminal) {
     EXPECT_EQ(a.status, 2) << w.args;
     EXPECT_EQ(a.err, w.err) << w.args;
   }
+}
+
+TEST_F(Ask, TheProgramReadsAQuestionOfDashFromStandardInput) {
+  write();
+  dir.write("question.txt", "print\nfile?\n");
+  const struct {
+    const char* args;
+    const char* input;
+    int status;
+    const char* out;
+  } cases[] = {
+      {"--ask --plain -", "<question.txt", 0, "Printing\n"},
+      {"--ask=- --plain help", "<question.txt", 0, "Printing\n"},
+      {"--ask --plain -", "</dev/null", 1, ""},  // an empty question
+      {"--ask --plain - help", "<&-", 2, ""},    // no standard input at all
+  };
+  for (const auto& c : cases) {
+    const Asked a = run_zem(dir, c.args, c.input);
+    EXPECT_EQ(a.status, c.status) << c.args << ' ' << c.input << ": " << a.err;
+    EXPECT_EQ(a.out.substr(0, 9), c.out) << c.args << ' ' << c.input;
+  }
+  EXPECT_EQ(run_zem(dir, "--ask --plain - help", "<&-").err.rfind("zem: cannot read the question", 0), 0u);
+}
+
+// The format named is the one on the first line of the manifests zemc writes.
+TEST_F(Ask, TheProgramNamesItsVersionAndTheHelpBaseFormat) {
+  std::ifstream manifest(ZEM_DEMO_DIR "/DEMO.SUM");
+  std::string first;
+  ASSERT_TRUE(std::getline(manifest, first));
+  const Asked a = run_zem(dir, "--version");
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.out, "zem " ZEM_VERSION "\nhelp base format " + first.substr(first.rfind(' ') + 1) + "\n");
 }
 
 TEST_F(Ask, RankedSearchFollowsTheSetting) {
@@ -212,7 +253,7 @@ TEST_F(Ask, RankingListedBestFirst) {
   a = ask("zebra", "", AskOutput::kRanking);
   EXPECT_EQ(a.status, 1);
   EXPECT_EQ(a.out, "");
-  EXPECT_EQ(a.err, "Nothing found \u263A\n");
+  EXPECT_EQ(a.err, "zem: no topic answers \"zebra\"\n");
 
   write("DB=HELP\r\n");
   a = ask("help", "", AskOutput::kRanking);

@@ -1,7 +1,7 @@
 // One question answered without a screen; see ask_once.h. The question is
 // taken as the prompt would have returned it: UTF-8 turned into code page
-// 437 (characters it lacks are dropped, as at the keyboard), cut to the
-// field's 78 characters and trimmed of spaces.
+// 437 (characters it lacks are dropped, as at the keyboard) and trimmed of
+// spaces; but whole, as the input line's width does not bind a script.
 #include "app/ask_once.h"
 
 #include <cstdio>
@@ -20,15 +20,18 @@ namespace zem {
 
 namespace {
 
-constexpr std::size_t kFieldWidth = 78;
-
+// Line ends and tabs (a question piped in, or pasted on several lines)
+// separate words as spaces do; no control character is part of a word.
 std::string question_text(std::string_view utf8) {
   std::string t;
   for (std::size_t pos = 0; pos < utf8.size();) {
-    if (const auto cp = decode_utf8(utf8, pos))
-      if (const auto code = unicode_to_cp437(*cp)) t += static_cast<char>(*code);
+    if (const auto cp = decode_utf8(utf8, pos)) {
+      if (*cp < 32 || *cp == 127)
+        t += ' ';
+      else if (const auto code = unicode_to_cp437(*cp))
+        t += static_cast<char>(*code);
+    }
   }
-  if (t.size() > kFieldWidth) t.resize(kFieldWidth);
   const auto first = t.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return t.substr(first, t.find_last_not_of(' ') - first + 1);
@@ -94,8 +97,13 @@ int answer(App& app, std::string_view question, std::string_view name, std::ostr
     return 2;
   }
 
+  if (question.size() > kMaxQuestionBytes) {
+    err << "zem: warning: the question was cut to its first " << kMaxQuestionBytes << " bytes\n";
+    question = question.substr(0, kMaxQuestionBytes);
+  }
   QueryState& q = app.query;
-  q.askline = question_text(question);
+  const std::string asked = question_text(question);
+  q.askline = asked;
   normalise(q);
   bool hit = false;
   TopicRef topic;
@@ -126,8 +134,9 @@ int answer(App& app, std::string_view question, std::string_view name, std::ostr
     topic = app.search.keybuf.topic();
     title = app.search.keytext;
   }
+  // The notice of the prompt asks for a key: a script gets a sentence.
   if (!hit) {
-    if (!app.config.msg(2).empty()) err << cp437_to_utf8(app.config.msg(2)) << '\n';
+    err << "zem: no topic answers \"" << printable(cp437_to_utf8(asked)) << "\"\n";
     return 1;
   }
   if (output == AskOutput::kTopic) out << output_line(title) << "\n\n";

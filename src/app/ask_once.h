@@ -17,9 +17,13 @@ namespace zem {
 // first.
 enum class AskOutput { kTopic, kPlain, kRanking };
 
+// A question is read to this many bytes; a longer one is cut, with a
+// warning on err.
+inline constexpr std::size_t kMaxQuestionBytes = 4096;
+
 // Exit status: 0 a topic (or the ranking) was printed, 1 nothing matched
-// (message 2 on err), 2 start-up failed or a ranking was asked for without
-// SEARCH=1 (the reason on err).
+// (a sentence saying so on err), 2 start-up failed or a ranking was asked
+// for without SEARCH=1 (the reason on err).
 int answer(App& app, std::string_view question, std::string_view name, std::ostream& out, std::ostream& err,
            AskOutput output = AskOutput::kTopic);
 

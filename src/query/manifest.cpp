@@ -13,7 +13,6 @@ namespace zem {
 
 namespace {
 
-constexpr std::string_view kFirstLine = "zem help base 1";
 
 constexpr std::array<std::uint32_t, 256> make_table() {
   std::array<std::uint32_t, 256> t{};
@@ -62,7 +61,7 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t before) {
 }
 
 std::string manifest_text(const Manifest& m) {
-  std::string out = std::string(kFirstLine) + "\n";
+  std::string out = std::string(kManifestFirstLine) + "\n";
   for (const auto& e : m.entries) out += e.ext + " " + std::to_string(e.size) + " " + hex8(e.crc) + "\n";
   return out;
 }
@@ -80,7 +79,7 @@ std::optional<Manifest> parse_manifest(std::span<const std::uint8_t> bytes, std:
     const std::string_view l = text.substr(pos, end - pos);
     pos = end + 1;
     if (line == 1) {
-      if (l != kFirstLine) {
+      if (l != kManifestFirstLine) {
         why = "not a manifest of zemc";
         return std::nullopt;
       }

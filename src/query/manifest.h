@@ -22,6 +22,10 @@
 namespace zem {
 
 inline constexpr std::string_view kManifestExt = ".SUM";
+// A manifest's first line. Its number is the format of the help bases this
+// program reads and writes, which zem --version names.
+inline constexpr std::string_view kManifestFirstLine = "zem help base 1";
+inline constexpr std::string_view kHelpBaseFormat = kManifestFirstLine.substr(kManifestFirstLine.rfind(' ') + 1);
 // A manifest lists at most the eight files of a base: no more is read.
 inline constexpr std::size_t kManifestRead = 4096;
 
