@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/key.h"
+#include "platform/key_decoder.h"
 #include "platform/scripted.h"
 
 namespace zem {
@@ -15,6 +16,13 @@ namespace zem {
 inline void PrintTo(const Key& key, std::ostream* os) { *os << print_key(key); }
 
 namespace testing {
+
+// Bytes as a terminal sends them (UTF-8), through the key decoder.
+inline void from_terminal(ScriptedKeyboard& k, std::string_view bytes) {
+  KeyDecoder d;
+  d.feed(bytes);
+  for (Key key; !(key = d.next(true)).empty();) k.key(key);
+}
 
 inline void script(ScriptedKeyboard& k, std::string_view keys) {
   for (std::size_t i = 0; i < keys.size(); ++i) {

@@ -126,6 +126,10 @@ TEST(KeyDecoder, TypedTextToCodePage437) {
   EXPECT_EQ(text("\xc3\xa9\xc3\x9f\xce\xa3\xc2\xbd", true), "\x82\xe1\xe4\xab");
   // In a Latin-1 locale the bytes are the characters.
   EXPECT_EQ(text("\xe9\xfc", false), "\x82\x81");
+  // Characters whose code is a control code are text, not control keys:
+  // § (21, Ctrl+U), ← (27, Esc), ♪ (13, Enter), ◘ (8, Backspace).
+  EXPECT_EQ(text("\xc2\xa7\xe2\x86\x90\xe2\x99\xaa\xe2\x97\x98", true), "\x15\x1b\x0d\x08");
+  EXPECT_EQ(text("\xa7\xb6", false), "\x15\x14");
   EXPECT_TRUE(decode("\xa4", false).empty());  // the currency sign has no CP437 form
 }
 

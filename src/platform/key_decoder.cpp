@@ -111,9 +111,6 @@ Key sequence_key(std::string_view intro, const std::vector<int>& p, char final, 
   return {};
 }
 
-// A character as the terminal sent it: control bytes are keys.
-Key character_key(std::uint8_t code) { return code < 32 ? key_of_byte(code) : Key::text(code); }
-
 // Numeric parameters of a control sequence; missing ones are 0.
 std::vector<int> parameters(std::string_view p) {
   std::vector<int> out{0};
@@ -221,9 +218,11 @@ KeyDecoder::Step KeyDecoder::character(std::string_view s, bool settle) const {
   } else {
     code = unicode_to_cp437(b);
   }
-  // What has no CP437 form is dropped.
-  if (!code) return {used, {}};
-  return {used, character_key(*code)};
+  // What has no CP437 form is dropped. A character typed or pasted is text
+  // even where its code is a control code (§ is 21, ← 27): it is never the
+  // control key of that code, whose bytes arrive on their own.
+  if (!code || *code == 0) return {used, {}};
+  return {used, Key::text(*code)};
 }
 
 KeyDecoder::Step KeyDecoder::escape(std::string_view s, bool settle) const {

@@ -3,7 +3,8 @@
 // (xterm and its kin, the Linux console, screen, tmux, rxvt) in their normal
 // and application modes, with Shift, Ctrl and Alt, from one table; Alt+key
 // arrives as Esc followed by the key. Typed UTF-8 (or Latin-1) text becomes
-// keys of its code page 437 characters. Mouse reports (SGR, and the older
+// text keys of its code page 437 characters, also where the code is a
+// control code (§ is 21): only the control bytes themselves are control keys. Mouse reports (SGR, and the older
 // one-byte form) become mouse events.
 #pragma once
 

@@ -25,8 +25,9 @@ constexpr int kShapeOverwrite = 7;
 constexpr int kShapeInsert = 31;
 constexpr int kShapeDone = 8;
 
-// Typed text that goes into the line.
-bool typable(const Key& key) { return key.is_text() && key.ch >= 32 && key.ch != 127; }
+// Typed text goes into the line, the glyphs of control codes (§ ← ♪) too;
+// control keys never do.
+bool typable(const Key& key) { return key.is_text() && key.ch != 0; }
 
 class Prompt {
  public:

@@ -2,7 +2,8 @@
 // editor behaves: insert mode first (Ins toggles), Backspace deletes left of
 // the cursor and Del under it, Home/Ctrl+A, End/Ctrl+E, Ctrl+B/Ctrl+F,
 // Ctrl+Left/Right by word, Ctrl+U to the start, Ctrl+K to the end, Ctrl+W
-// the word left; control characters are never typed. Up and Down walk a
+// the word left; control keys are never typed, but typed text is, the
+// glyphs of control codes (§ ← ♪) too. Up and Down walk a
 // history (the newest first), Ctrl+R searches it backwards. A mouse click
 // in the field puts the cursor there. Extended keys it does not use are
 // ignored, except those the caller names, which end the edit.
