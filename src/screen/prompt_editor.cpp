@@ -223,7 +223,7 @@ class Prompt {
     before_cur_ = cur_;
     before_hist_ = hist_at_;
     match_ = history().size();
-    for (int c = 1; c <= kCols; ++c) covered_[static_cast<std::size_t>(c - 1)] = kit_.screen.at(search_row_, c);
+    vsave(kit_.screen, search_row_, 1, search_row_, kCols, covered_, 0);
     show_search();
     return {};
   }
@@ -296,7 +296,7 @@ class Prompt {
 
   void show_search() {
     TextScreen& s = kit_.screen;
-    for (int c = 1; c <= kCols; ++c) s.cells[static_cast<std::size_t>(TextScreen::index(search_row_, c))] = covered_[static_cast<std::size_t>(c - 1)];
+    vrestore(s, search_row_, 1, search_row_, kCols, covered_, 0);
     std::string label = std::string(failing_ ? " Search (not found): " : " Search: ") + query_ + " ";
     const int room = kCols - search_col_;
     if (room <= 0) return;
@@ -307,7 +307,7 @@ class Prompt {
   void end_search() {
     searching_ = false;
     TextScreen& s = kit_.screen;
-    for (int c = 1; c <= kCols; ++c) s.cells[static_cast<std::size_t>(TextScreen::index(search_row_, c))] = covered_[static_cast<std::size_t>(c - 1)];
+    vrestore(s, search_row_, 1, search_row_, kCols, covered_, 0);
   }
 
   Platform& platform_;

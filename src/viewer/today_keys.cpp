@@ -69,15 +69,14 @@ class InputNote {
   void show(TextScreen& s, std::string text, int attr) {
     if (!saved_) {
       saved_.emplace();
-      for (int c = 0; c < kInputWidth; ++c) (*saved_)[static_cast<std::size_t>(c)] = s.at(kInputRow, kInputCol + c);
+      vsave(s, kInputRow, kInputCol, kInputRow, kInputCol + kInputWidth - 1, *saved_, 0);
     }
     text.resize(kInputWidth, ' ');
     vprint(s, text, kInputRow, kInputCol, attr);
   }
   void clear(TextScreen& s) {
     if (!saved_) return;
-    for (int c = 0; c < kInputWidth; ++c)
-      s.cells[static_cast<std::size_t>(TextScreen::index(kInputRow, kInputCol + c))] = (*saved_)[static_cast<std::size_t>(c)];
+    vrestore(s, kInputRow, kInputCol, kInputRow, kInputCol + kInputWidth - 1, *saved_, 0);
     saved_.reset();
   }
 
@@ -101,12 +100,12 @@ void asktext(Session& app, InputNote& note) {
   const Settings& set = app.config.settings;
   const ColorSet& c = app.config.colors;
   std::array<Cell, kCols> row{};
-  for (int col = 1; col <= kCols; ++col) row[static_cast<std::size_t>(col - 1)] = s.at(kInputRow, col);
+  vsave(s, kInputRow, 1, kInputRow, kCols, row, 0);
   vprint(s, "/", kInputRow, kInputCol, c.A_TDESK);
   const PromptField field{.row = kInputRow, .col = kInputCol + 1, .width = kInputWidth - 1, .fg = set.F_TDESK,
                           .bg = set.B_TDESK, .fill = ' ', .search_attr = c.A_DESK};
   const EditResult edit = prompt_edit(app.platform, app.kit, field, {}, kEditEnter);
-  for (int col = 1; col <= kCols; ++col) s.cells[static_cast<std::size_t>(TextScreen::index(kInputRow, col))] = row[static_cast<std::size_t>(col - 1)];
+  vrestore(s, kInputRow, 1, kInputRow, kCols, row, 0);
   s.set_cursor(1, 1);
   s.cursor_visible = false;
   if (edit.code != kEditEnter || edit.text.empty()) return;
