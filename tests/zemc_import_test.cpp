@@ -318,6 +318,17 @@ TEST_F(FakeManual, ImportsWhatItCanAndTellsWhatItSkips) {
   EXPECT_EQ(asked.out.substr(0, 5), "LT(1)") << asked.out;
 }
 
+TEST_F(FakeManual, APageIsNamedByItsOwnFileThroughALinkedDirectory) {
+  // link.1.gz leads to other.1.gz; the manual is reached through a link,
+  // so no path found is the file's own.
+  std::filesystem::create_directory_symlink(man_.path(), out_ / "via");
+  const auto r = run_in(out_, "MANPATH=" + quoted((out_ / "via").string()) + " " + kZemc + " import-man -o VIA");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto index = Base(out_ / "VIA").topic("MANUAL PAGES");
+  EXPECT_TRUE(has_line(index, " |other|              another page about folders")) << joined(index);
+  EXPECT_FALSE(has_line(index, "|link|")) << joined(index);
+}
+
 TEST_F(FakeManual, ALongPageIsCutAndNothingImportedIsAnError) {
   std::string body = ".nf\n";
   for (int i = 1; i <= 33000; ++i) body += "line " + std::to_string(i) + "\n";

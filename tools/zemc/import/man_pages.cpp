@@ -105,10 +105,11 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
   for (std::size_t u = 0; u < units.size(); ++u) {
     auto& unit = units[u];
     if (unit.alias_of) continue;
-    // The page's own name is that of the file that is not a link.
+    // The page's own name is that of the file that is not a link, found by
+    // its name: the directories it was found through may be links themselves.
     auto own = unit.files.front();
     for (auto f : unit.files)
-      if (files[f].path == unit.real) own = f;
+      if (files[f].path.filename() == unit.real.filename()) own = f;
     const auto& file = files[own];
     const std::string label = file.name + "(" + file.section + ")";
     if (!unit.read_error.empty()) {
