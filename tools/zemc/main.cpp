@@ -13,6 +13,7 @@
 #include "inspect/dumper.h"
 #include "import/import_info.h"
 #include "import/import_man_cli.h"
+#include "import/import_system.h"
 #include "core/output.h"
 #include "core/screen_image.h"
 #include "core/source.h"
@@ -34,6 +35,8 @@ void usage(std::ostream& out) {
          "       zemc import-man [--section LIST] [--exclude GLOB]... [--jobs N]\n"
          "                       [--synonyms FILE]... [--verbose] [PAGE...] -o NAME\n"
          "       zemc import-info [--verbose] [MANUAL...] -o NAME\n"
+         "       zemc import-system [--cache DIR] [--config FILE] [--exclude GLOB]...\n"
+         "                          [--jobs N] -o NAME\n"
          "The help compiler of zem.\n"
          "\n"
          "  build   compile help sources (see zem-source(5)) into the database NAME:\n"
@@ -51,6 +54,10 @@ void usage(std::ostream& out) {
          "          Info manuals installed here (INFOPATH, else the usual directories):\n"
          "          the MANUALs named (names or files), else every one; a node is a\n"
          "          topic, its index entries lead to it, menus and references link\n"
+         "  import-system  one base of the manual pages of sections 1, 5, 7, 8 and\n"
+         "          every Info manual, linked across; --cache keeps what the formatter\n"
+         "          made so that unchanged pages are not formatted again; --config\n"
+         "          writes a ZEM.CFG opening the base there, unless one is there\n"
          "\n"
          "  -o, --output NAME  where build, screen or an import writes\n"
          "  --help             show this help and exit\n"
@@ -223,6 +230,7 @@ int run(int argc, char** argv) {
   }
   if (command == "import-man") return zemc::import_man_command(argc, argv, usage);
   if (command == "import-info") return zemc::import_info_command(argc, argv, usage);
+  if (command == "import-system") return zemc::import_system_command(argc, argv, usage);
   Args args;
   std::string why;
   if (!parse_args(argc, argv, args, why)) return bad_usage(why);

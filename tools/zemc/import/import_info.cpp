@@ -27,7 +27,9 @@ constexpr int kFailed = 2;
 
 const std::vector<std::string> kInfoIndexPhrases = {"INFO MANUAL", "INDEX", "CONTENTS"};
 
-Topic topic_of(std::vector<std::string> lines, const std::vector<std::string>& phrases, std::uint32_t file) {
+}  // namespace
+
+Topic imported_topic(std::vector<std::string> lines, const std::vector<std::string>& phrases, std::uint32_t file) {
   Topic t;
   t.where = {file, 0, 0};
   for (std::size_t n = 0; n < lines.size(); ++n) t.line_where.push_back({file, static_cast<std::uint32_t>(n + 1), 1});
@@ -36,6 +38,8 @@ Topic topic_of(std::vector<std::string> lines, const std::vector<std::string>& p
     t.phrases.push_back({p, static_cast<int>(std::count(p.begin(), p.end(), ' ')) + 1, {file, 0, 0}});
   return t;
 }
+
+namespace {
 
 int bad_usage(const std::string& why) {
   std::cerr << "zemc: " << why << "\nTry 'zemc --help' for more information.\n";
@@ -54,9 +58,12 @@ std::map<std::string, std::string> builtin_synonym_map() {
   return out;
 }
 
-std::vector<InfoManual> load_info_manuals(const std::vector<InfoManualFile>& files, std::ostream& err) {
+std::vector<InfoManual> load_info_manuals(const std::vector<InfoManualFile>& files, std::ostream& err,
+                                          const std::function<void(std::size_t)>& each) {
   std::vector<InfoManual> out;
-  for (const auto& f : files) {
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    if (each) each(k);
+    const auto& f = files[k];
     auto m = read_info_manual(f);
     for (const auto& w : m.warnings) err << "zemc: warning: " << w << "\n";
     if (!m.error.empty()) {
@@ -70,6 +77,35 @@ std::vector<InfoManual> load_info_manuals(const std::vector<InfoManualFile>& fil
     out.push_back(std::move(m));
   }
   return out;
+}
+
+int write_imported_base(const HelpSource& source, const std::string& output, std::ostream& err, bool verbose) {
+  const BuildLock lock(output);
+  if (!lock.error().empty()) {
+    err << "zemc: " << lock.error() << "\n";
+    return kFailed;
+  }
+  const auto compiled = compile(source);
+  for (const auto& d : compiled.errors) err << format_diagnostic(d, "error", source.files) << "\n";
+  if (!compiled.errors.empty()) {
+    err << "zemc: the imported base would be broken; nothing written\n";
+    return kFailed;
+  }
+  if (verbose)
+    for (const auto& d : compiled.warnings) err << format_diagnostic(d, "warning", source.files) << "\n";
+  if (auto why = install_database(compiled.content, output); !why.empty()) {
+    err << "zemc: " << why << "\n";
+    return kFailed;
+  }
+  const auto dir = fs::path(output).parent_path();
+  bool kept = false;
+  if (auto why = write_man_base_config(dir.empty() ? fs::path(".") : dir, fs::path(output).filename().string(),
+                                       kept);
+      !why.empty()) {
+    err << "zemc: " << why << "\n";
+    return kFailed;
+  }
+  return kOk;
 }
 
 int import_info(const InfoImportOptions& options, std::ostream& err) {
@@ -95,13 +131,13 @@ int import_info(const InfoImportOptions& options, std::ostream& err) {
                                         (manuals.size() == 1 ? " manual" : " manuals"),
                                     "Choose a manual with the arrow keys and press Enter, or ask a question.", ""};
   for (auto& l : info_index_lines(manuals, plan)) index.push_back(std::move(l));
-  source.topics.push_back(topic_of(std::move(index), kInfoIndexPhrases, 0));
+  source.topics.push_back(imported_topic(std::move(index), kInfoIndexPhrases, 0));
   std::size_t unknown = 0, nodes = 0;
   for (std::size_t m = 0; m < manuals.size(); ++m) {
     source.files.push_back(manuals[m].stamps.empty() ? manuals[m].name : manuals[m].stamps.front().path.string());
     const auto file = static_cast<std::uint32_t>(source.files.size() - 1);
     for (std::size_t n = 0; n < manuals[m].nodes.size(); ++n, ++nodes)
-      source.topics.push_back(topic_of(plan.topic_lines(m, n, unknown), plan.phrases(m, n), file));
+      source.topics.push_back(imported_topic(plan.topic_lines(m, n, unknown), plan.phrases(m, n), file));
   }
   for (const auto& [word, repl] : plan.synonyms())
     source.synonyms.push_back({Word{word, {0, 0, 0}}, Word{repl, {0, 0, 0}}});
@@ -109,33 +145,10 @@ int import_info(const InfoImportOptions& options, std::ostream& err) {
   if (book.dropped_full())
     err << "zemc: warning: " << book.dropped_full() << " phrases left out: the base is full\n";
 
-  const BuildLock lock(options.output);
-  if (!lock.error().empty()) {
-    err << "zemc: " << lock.error() << "\n";
-    return kFailed;
-  }
-  const auto compiled = compile(source);
-  for (const auto& d : compiled.errors) err << format_diagnostic(d, "error", source.files) << "\n";
-  if (!compiled.errors.empty()) {
-    err << "zemc: the imported base would be broken; nothing written\n";
-    return kFailed;
-  }
-  if (options.verbose)
-    for (const auto& d : compiled.warnings) err << format_diagnostic(d, "warning", source.files) << "\n";
-  if (auto why = install_database(compiled.content, options.output); !why.empty()) {
-    err << "zemc: " << why << "\n";
-    return kFailed;
-  }
-  const auto dir = fs::path(options.output).parent_path();
-  bool kept = false;
-  if (auto why = write_man_base_config(dir.empty() ? fs::path(".") : dir, fs::path(options.output).filename().string(),
-                                       kept);
-      !why.empty()) {
-    err << "zemc: " << why << "\n";
-    return kFailed;
-  }
+  if (const int status = write_imported_base(source, options.output, err, options.verbose); status != kOk)
+    return status;
   std::size_t phrases = 0;
-  for (int n = 1; n <= 4; ++n) phrases += compiled.content.phrases[static_cast<std::size_t>(n)].size();
+  for (const auto& t : source.topics) phrases += t.phrases.size();
   err << "zemc: " << options.output << ": " << manuals.size() << (manuals.size() == 1 ? " manual, " : " manuals, ")
       << nodes << " nodes, " << phrases << " phrases";
   if (unknown) err << "; " << unknown << " characters with no code page 437 form shown as ?";

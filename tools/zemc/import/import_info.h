@@ -5,11 +5,13 @@
 // topic. A ZEM.CFG opening the base is written beside it.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/source.h"
 #include "info_manuals.h"
 
 namespace zemc {
@@ -24,8 +26,18 @@ struct InfoImportOptions {
 // cannot be written.
 int import_info(const InfoImportOptions& options, std::ostream& err);
 
+// A topic of an import: its lines, and its phrases at the source file `file`.
+Topic imported_topic(std::vector<std::string> lines, const std::vector<std::string>& phrases, std::uint32_t file);
+
+// Compiles an imported source and puts the base in place (one build at a
+// time), with a ZEM.CFG beside it unless one not written by an import is
+// there. Returns 0, or 2 with the reason told on err.
+int write_imported_base(const HelpSource& source, const std::string& output, std::ostream& err, bool verbose);
+
 // Reads the manuals, telling on err what was skipped or cut.
-std::vector<InfoManual> load_info_manuals(const std::vector<InfoManualFile>& files, std::ostream& err);
+// each(k) after the k-th.
+std::vector<InfoManual> load_info_manuals(const std::vector<InfoManualFile>& files, std::ostream& err,
+                                          const std::function<void(std::size_t)>& each = {});
 
 // The built-in synonyms (word -> replacement, upper case).
 std::map<std::string, std::string> builtin_synonym_map();

@@ -1,16 +1,14 @@
 // zemc import-man's options; see import_man_cli.h.
 #include "import_man_cli.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "import_man.h"
+#include "progress_line.h"
 #include "platform/command_line.h"
 
 namespace zemc {
@@ -35,46 +33,6 @@ std::vector<std::string> split_sections(const std::string& list) {
   }
   return out;
 }
-
-// "pages done / total, pages per second, time left", rewritten in place at
-// most five times a second.
-class ProgressLine {
- public:
-  ProgressLine() : on_(::isatty(2) == 1), start_(std::chrono::steady_clock::now()) {}
-  ~ProgressLine() {
-    if (shown_) std::fprintf(stderr, "\r%*s\r", static_cast<int>(width_), "");
-  }
-  ProgressLine(const ProgressLine&) = delete;
-  ProgressLine& operator=(const ProgressLine&) = delete;
-
-  void operator()(std::size_t done, std::size_t total) {
-    if (!on_) return;
-    if (done >= total) {  // what follows (warnings, the summary) starts on a clean line
-      if (shown_) std::fprintf(stderr, "\r%*s\r", static_cast<int>(width_), "");
-      on_ = shown_ = false;
-      return;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    if (shown_ && now - last_ < std::chrono::milliseconds(200)) return;
-    last_ = now;
-    const double seconds = std::chrono::duration<double>(now - start_).count();
-    const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
-    const long left = rate > 0 ? static_cast<long>(static_cast<double>(total - done) / rate + 0.5) : 0;
-    char line[128];
-    const int n = std::snprintf(line, sizeof line, "\rformatting: %zu/%zu pages, %.1f pages/s, %ld:%02ld left ", done,
-                                total, rate, left / 60, left % 60);
-    std::fputs(line, stderr);
-    std::fflush(stderr);
-    width_ = std::max(width_, static_cast<std::size_t>(n > 0 ? n : 0));
-    shown_ = true;
-  }
-
- private:
-  bool on_;
-  bool shown_ = false;
-  std::size_t width_ = 0;
-  std::chrono::steady_clock::time_point start_, last_;
-};
 
 }  // namespace
 
@@ -130,7 +88,7 @@ int import_man_command(int argc, char** argv, void (*usage)(std::ostream&)) {
     }
   }
   if (options.output.empty()) return bad_usage("import-man needs -o NAME");
-  ProgressLine progress;
+  ProgressLine progress("pages");
   return import_man(options, std::cerr, [&](std::size_t done, std::size_t total) { progress(done, total); });
 }
 

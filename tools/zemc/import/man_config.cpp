@@ -61,4 +61,11 @@ std::string write_man_base_config(const std::filesystem::path& dir, std::string_
   return install_file(man_base_config(kDemoConfig, db_name), path.string());
 }
 
+std::string write_user_config(const std::filesystem::path& file, std::string_view db_path) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) || ec) return {};
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  return install_file(man_base_config(kDemoConfig, db_path), file.string());
+}
+
 }  // namespace zemc

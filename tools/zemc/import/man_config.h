@@ -19,4 +19,9 @@ std::string man_base_config(std::string_view demo, std::string_view db_name);
 // write is there: that one is kept. Empty on success, else what happened.
 std::string write_man_base_config(const std::filesystem::path& dir, std::string_view db_name, bool& kept_other);
 
+// Writes a user's ZEM.CFG at `file` opening the base at `db_path` (a full
+// path), unless a file is there already: that one is never replaced.
+// Empty on success or when kept, else what went wrong.
+std::string write_user_config(const std::filesystem::path& file, std::string_view db_path);
+
 }  // namespace zemc

@@ -4,6 +4,7 @@
 #include "man_pages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include "man_render.h"
@@ -17,6 +18,8 @@ namespace {
 
 // Pages given to one formatter run at most.
 constexpr std::size_t kMaxBatch = 24;
+// Reads of a page that keeps changing before its last read is taken.
+constexpr int kReadTries = 3;
 // .so stubs that name stubs, followed this far.
 constexpr int kMaxAliasChain = 8;
 
@@ -40,8 +43,9 @@ fs::path man_root(const fs::path& file) { return file.parent_path().parent_path(
 }  // namespace
 
 CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
-                            const std::function<void(std::size_t, std::size_t)>& progress) {
+                            const std::function<void(std::size_t, std::size_t)>& progress, RenderCache* cache) {
   CollectResult result;
+  std::atomic<std::size_t> rendered_count = 0;
   std::vector<Unit> units;
   std::map<fs::path, std::size_t> unit_of;
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -61,10 +65,25 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
         const auto last = std::min(units.size(), first + batch);
         std::vector<ManSource> sources(last - first);
         std::vector<std::size_t> to_render;
+        std::vector<std::optional<FileStamp>> stamps(last - first);
         for (auto u = first; u < last; ++u) {
           auto& unit = units[u];
           auto& src = sources[u - first];
-          src = read_man_source(unit.real, man_root(unit.real));
+          auto& stamp = stamps[u - first];
+          stamp = stamp_of(unit.real);
+          if (cache && stamp)
+            if (auto kept = cache->find(*stamp)) {
+              unit.rendered.text = std::move(*kept);
+              continue;
+            }
+          // A page rewritten while it is read is read again: its text is
+          // all old or all new, and kept under the stamp it was read at.
+          for (int attempt = 0; attempt < kReadTries; ++attempt) {
+            src = read_man_source(unit.real, man_root(unit.real));
+            const auto after = stamp_of(unit.real);
+            if (after == stamp) break;
+            stamp = after;
+          }
           for (int hop = 0; src.alias_of && hop < kMaxAliasChain; ++hop) {
             const auto target = real_path(*src.alias_of);
             if (const auto t = unit_of.find(target); t != unit_of.end() && t->second != u) {
@@ -82,7 +101,13 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
         std::vector<const ManSource*> batch_sources;
         for (auto u : to_render) batch_sources.push_back(&sources[u - first]);
         auto rendered = render_batch(batch_sources);
-        for (std::size_t k = 0; k < to_render.size(); ++k) units[to_render[k]].rendered = std::move(rendered[k]);
+        for (std::size_t k = 0; k < to_render.size(); ++k) {
+          const auto u = to_render[k];
+          units[u].rendered = std::move(rendered[k]);
+          const auto& stamp = stamps[u - first];
+          if (cache && stamp && units[u].rendered.error.empty()) cache->put(*stamp, units[u].rendered.text);
+        }
+        rendered_count += to_render.size();
       },
       [&](std::size_t done) {
         if (progress) progress(std::min(units.size(), done * batch), units.size());
@@ -153,6 +178,7 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
   std::stable_sort(result.pages.begin(), result.pages.end(), [](const ManPage& a, const ManPage& b) {
     return std::tie(a.rank, a.name, a.section) < std::tie(b.rank, b.name, b.section);
   });
+  result.formatted = rendered_count;
   return result;
 }
 

@@ -11,6 +11,7 @@
 
 #include "man_find.h"
 #include "man_text.h"
+#include "render_cache.h"
 
 namespace zemc {
 
@@ -31,11 +32,15 @@ struct ManPage {
 
 struct CollectResult {
   std::vector<ManPage> pages;  // sorted by rank, then name
+  std::size_t formatted = 0;   // pages the formatter ran for (the others came from the cache)
   std::vector<std::string> warnings;
 };
 
-// progress(done, total) counts files.
+// progress(done, total) counts files. With a cache, a page whose file is
+// as it was when the cache kept its formatted text is not formatted again,
+// and what is formatted is kept.
 CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
-                            const std::function<void(std::size_t, std::size_t)>& progress);
+                            const std::function<void(std::size_t, std::size_t)>& progress,
+                            RenderCache* cache = nullptr);
 
 }  // namespace zemc
