@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -12,9 +13,11 @@
 #include "platform/command_line.h"
 #include "platform/history_file.h"
 #include "platform/real/real_platform.h"
+#include "platform/real/run_program.h"
 #include "config/loadcfg.h"
 #include "app/app.h"
 #include "app/ask_once.h"
+#include "app/setup.h"
 #include "app/startup.h"
 #include "query/manifest.h"
 #include "text/printable.h"
@@ -67,6 +70,7 @@ bool read_question(std::string& text) {
 
 void usage(std::ostream& out) {
   out << "Usage: zem [NAME]\n"
+         "       zem --setup\n"
          "       zem --ask [--plain | --list] QUESTION [NAME]\n"
          "Answers questions typed in plain language from the help database NAME\n"
          "(NAME.AX1 ... NAME.ADB; default: the DB setting of ZEM.CFG).\n"
@@ -80,6 +84,10 @@ void usage(std::ostream& out) {
          "  --plain                with --ask: the topic's lines only\n"
          "  --list                 with --ask and SEARCH=1 in ZEM.CFG: print the ranked\n"
          "                         topics instead, one \"score phrase\" line each, best first\n"
+         "  --setup                make or refresh the help base of every manual page and\n"
+         "                         Info manual of this machine (zemc import-system) in\n"
+         "                         $XDG_DATA_HOME/zem/ (default ~/.local/share/zem/), and\n"
+         "                         a ZEM.CFG opening it where the user has none\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and the help base format, and exit\n"
          "\n"
@@ -87,18 +95,50 @@ void usage(std::ostream& out) {
          "NAME given with one, else from $XDG_CONFIG_HOME/zem/ (default ~/.config/zem/).\n";
 }
 
+// zem --setup: zemc makes or refreshes the base of this machine and, where
+// the user has no ZEM.CFG, writes one naming it.
+int run_setup(const char* argv0) {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) self = argv0;
+  const auto zemc = zem::find_zemc(self, std::getenv("PATH"));
+  if (!zemc) {
+    say("zem: --setup needs zemc, the help compiler, beside zem or on PATH\n");
+    return 2;
+  }
+  const auto plan = zem::setup_plan(*zemc, std::getenv("XDG_DATA_HOME"), std::getenv("XDG_CONFIG_HOME"),
+                                    std::getenv("HOME"));
+  std::filesystem::create_directories(plan.data_dir, ec);
+  if (ec) {
+    say("zem: cannot make " + plan.data_dir.string() + ": " + ec.message() + "\n");
+    return 2;
+  }
+  say("zem: writing the help base of this machine's manuals into " + plan.data_dir.string() + "\n");
+  std::string error;
+  const int status = zem::run_program(plan.argv, error);
+  if (status != 0) {
+    if (!error.empty()) say("zem: " + error + "\n");
+    say("zem: the setup did not finish; the base and ZEM.CFG are as they were\n");
+    return 2;
+  }
+  say("zem: done; " + plan.config.string() + " opens " + plan.base.string() +
+      " (an existing ZEM.CFG is left as it is)\n");
+  return 0;
+}
+
 int run(int argc, char** argv) {
-  enum { kHelp = 256, kVersion, kAsk, kPlain, kList };
+  enum { kHelp = 256, kVersion, kAsk, kPlain, kList, kSetup };
   using Value = zem::OptionSpec::Value;
   static constexpr zem::OptionSpec kOptions[] = {
       {kHelp, "help"}, {kVersion, "version"}, {kAsk, "ask", 0, Value::kOptional}, {kPlain, "plain"}, {kList, "list"},
+      {kSetup, "setup"},
   };
   const auto line = zem::read_command_line(argc, argv, kOptions);
   if (!line.error.empty()) {
     say("zem: " + line.error + " (try zem --help)\n");
     return 2;
   }
-  bool help = false, version = false, ask = false, plain = false, list = false;
+  bool help = false, version = false, ask = false, plain = false, list = false, setup = false;
   // The question, then the name: --ask=QUESTION puts the question first.
   std::vector<std::string> rest;
   for (const auto& o : line.options) {
@@ -106,6 +146,7 @@ int run(int argc, char** argv) {
     version |= o.id == kVersion;
     plain |= o.id == kPlain;
     list |= o.id == kList;
+    setup |= o.id == kSetup;
     if (o.id == kAsk) {
       ask = true;
       if (o.has_value) rest.push_back(o.value);
@@ -121,6 +162,13 @@ int run(int argc, char** argv) {
     std::printf("zem " ZEM_VERSION "\nhelp base format %.*s\n", static_cast<int>(zem::kHelpBaseFormat.size()),
                 zem::kHelpBaseFormat.data());
     return 0;
+  }
+  if (setup) {
+    if (ask || !line.operands.empty()) {
+      say("zem: --setup takes nothing more (try zem --help)\n");
+      return 2;
+    }
+    return run_setup(argv[0]);
   }
   if ((plain || list) && !ask) {
     say(std::string("zem: ") + (plain ? "--plain" : "--list") + " goes with --ask (try zem --help)\n");

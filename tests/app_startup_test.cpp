@@ -346,7 +346,8 @@ TEST(Startup, MissingConfigurationRingsAndExits2) {
   rig.app.config_dir = elsewhere.path();
   EXPECT_EQ(startup(rig.app, "HELP"), 2);
   EXPECT_EQ(rig.machine.speaker.beeps, 1);
-  EXPECT_EQ(rig.display.console, "ZEM.CFG?\n");
+  // One line more than ever: how to make one.
+  EXPECT_EQ(rig.display.console, "ZEM.CFG?\nTo make one for the manuals of this machine, run: zem --setup\n");
   EXPECT_EQ(rig.display.presents, 0);
   EXPECT_EQ(rig.display.normal_rows, 0);
   EXPECT_NE(rig.app.fatal_detail.find(elsewhere.path().string()), std::string::npos);

@@ -3,6 +3,7 @@
 // console or in the fatal window, and every failure ends with status 2.
 #include "app/startup.h"
 
+#include "app/setup.h"
 #include "config/colors.h"
 #include "config/loadcfg.h"
 #include "app/ending.h"
@@ -44,7 +45,9 @@ std::optional<StartupFailure> configure(App& app) {
     case CfgLoad::Status::kMissing: {
       std::string detail = std::string(kConfigName) + " is not in the current directory";
       for (const auto& dir : elsewhere) detail += ", nor in " + dir.string();
-      return StartupFailure{StartupFailure::Kind::kNoConfig, std::string(kConfigName) + "?", detail};
+      // None anywhere: the notice also says how to make one.
+      return StartupFailure{StartupFailure::Kind::kNoConfig,
+                            std::string(kConfigName) + "?\n" + std::string(kSetupHint), detail};
     }
     case CfgLoad::Status::kUnreadable:
       // As good as missing, but the user is told which file and why.
