@@ -1,10 +1,11 @@
 // What the terminal backend computes without a terminal: colours of the DOS
 // attributes, the colour depth, the glyphs of terminals without Unicode,
-// and the description read from terminfo.
+// the description read from terminfo and the notice of a small terminal.
 #include <gtest/gtest.h>
 
 #include "platform/real/colors.h"
 #include "platform/real/glyphs.h"
+#include "platform/real/terminal.h"
 #include "platform/real/terminfo.h"
 
 namespace zem {
@@ -93,6 +94,22 @@ TEST(TermCaps, StringsWithoutPaddingAndFilledIn) {
   EXPECT_EQ(vt100->with(Cap::cup, 4, 9), "\x1b[5;10H");
   EXPECT_EQ((*vt100)[Cap::ech], "");  // one it lacks
   EXPECT_EQ(vt100->with(Cap::ech, 3), "");
+}
+
+TEST(SizeNotice, AsMuchAsFitsAndAlwaysTheSizeNeeded) {
+  const struct {
+    int cols, lines;
+    const char* want;
+  } cases[] = {
+      {79, 25, "zem needs a terminal of at least 80x25 (this one is 79x25)"},
+      {58, 20, "zem needs a terminal of at least 80x25 (this one is 58x20)"},
+      {57, 20, "zem needs a terminal of at least 80x25"},
+      {30, 10, "zem needs at least 80x25"},
+      {20, 5, "zem needs 80x25"},
+      {10, 3, "80x25"},
+      {3, 1, "80x25"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(size_notice(c.cols, c.lines), c.want) << c.cols << "x" << c.lines;
 }
 
 }  // namespace

@@ -58,6 +58,21 @@ class BlockSignals {
 
 }  // namespace
 
+std::string size_notice(int cols, int lines) {
+  const std::string need = std::to_string(kCols) + "x" + std::to_string(kRows);
+  const std::string texts[] = {
+      "zem needs a terminal of at least " + need + " (this one is " + std::to_string(cols) + "x" +
+          std::to_string(lines) + ")",
+      "zem needs a terminal of at least " + need,
+      "zem needs at least " + need,
+      "zem needs " + need,
+      "needs " + need,
+  };
+  for (const std::string& t : texts)
+    if (static_cast<int>(t.size()) <= cols) return t;
+  return need;
+}
+
 Terminal::Terminal(TerminalSetup setup)
     : setup_(std::move(setup)),
       input_(setup_.in_fd, setup_.utf8, caps_),
@@ -281,8 +296,7 @@ Terminal::Placement Terminal::place() {
 // One centred line instead of a cut-off screen; it stays until a resize
 // makes room for the whole model.
 void Terminal::draw_notice() {
-  std::string text = "zem needs a terminal of at least " + std::to_string(kCols) + "x" + std::to_string(kRows) +
-                     " (this one is " + std::to_string(cols_) + "x" + std::to_string(lines_) + ")";
+  std::string text = size_notice(cols_, lines_);
   text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(cols_, 0))));
   const int shown = static_cast<int>(text.size());
   std::string out = painter_.release() + clear_bytes();

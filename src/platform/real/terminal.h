@@ -36,6 +36,10 @@ struct TerminalSetup {
   std::function<void()> on_shown;
 };
 
+// The one-line notice of a terminal smaller than the model, as much of it
+// as `cols` columns hold (never less than the size needed).
+std::string size_notice(int cols, int lines);
+
 class Terminal : public Display, public Keyboard {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
