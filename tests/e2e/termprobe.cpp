@@ -6,7 +6,7 @@
 //   --run COMMAND    r runs COMMAND as a program link would (screen cleared
 //                    first), looked for in the current directory
 //   --fatal          shows rows 1-3 on the normal screen and ends at once
-//   --work           w keeps the program busy for 2 s, presenting meanwhile
+//   --work           w keeps the program busy for a few ticks, presenting meanwhile
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -118,7 +118,9 @@ int main(int argc, char** argv) {
       vprint(kit->screen, "Run: " + why, kRunRow, 2, myattr(15, 0));
     }
     if (key == "w" && work) {
-      const auto until = p.clock.ticks() + 37;
+      // Long enough for several presentations (one each 30 ms), short
+      // enough not to hold up the test.
+      const auto until = p.clock.ticks() + 5;
       for (int n = 0; p.clock.ticks() < until; ++n) {
         vprint(kit->screen, "Working " + std::to_string(n), 22, 50, myattr(15, 0));
         p.display.present_soon(kit->screen);
