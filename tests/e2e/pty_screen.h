@@ -75,6 +75,7 @@ struct CellInfo {
   int bg = -1;
   bool bold = false;
   bool blink = false;
+  bool reverse = false;
 };
 
 struct SpawnOptions {
@@ -197,6 +198,7 @@ class PtyScreen {
     out.bg = VTERM_COLOR_IS_INDEXED(&c.bg) ? c.bg.indexed.idx : -1;
     out.bold = c.attrs.bold;
     out.blink = c.attrs.blink;
+    out.reverse = c.attrs.reverse;
     return out;
   }
 
@@ -282,7 +284,7 @@ class PtyScreen {
     for (char** e = environ; *e; ++e) {
       const std::string_view v(*e);
       if (v.starts_with("TERM=") || v.starts_with("LC_") || v.starts_with("LANG=") ||
-          v.starts_with("LINES=") || v.starts_with("COLUMNS="))
+          v.starts_with("LINES=") || v.starts_with("COLUMNS=") || v.starts_with("NO_COLOR="))
         continue;
       env.emplace_back(v);
     }

@@ -80,6 +80,45 @@ TEST(Terminal, ColoursOfEveryForegroundOnEveryBackground) {
   }
 }
 
+// NO_COLOR (set, and not empty) leaves the terminal's own colours
+// everywhere; what was a light bar or selection shows in reverse, bright
+// text on a dark background in bold.
+TEST(Terminal, NoColourDrawsWithAttributesAlone) {
+  const struct {
+    int fg, bg;
+    bool reverse, bold;
+  } cells[] = {
+      {11, 1, false, true},   // light cyan on blue: topic text
+      {7, 1, false, false},   // grey on blue
+      {0, 3, true, false},    // black on cyan: a selected link
+      {0, 7, true, false},    // black on grey: a bar
+      {1, 3, true, false},    // blue on cyan
+      {15, 0, false, true},   // white on black
+      {14, 6, false, true},   // yellow on brown
+      {4, 2, true, false},    // red on green
+  };
+  for (const char* no_colour : {"1", ""}) {
+    SpawnOptions o = probe();
+    o.env = {{"NO_COLOR", no_colour}};
+    PtyScreen t(o);
+    const bool plain = *no_colour != 0;
+    EXPECT_EQ(t.settle([&](Expected& e) {
+      e.contains(t.row_text(1), "zem terminal probe", "title");
+      for (const auto& c : cells) {
+        const CellInfo got = t.cell(2 + c.bg, 2 + 3 * c.fg);
+        const std::string at = std::string("NO_COLOR=") + no_colour + " fg " + std::to_string(c.fg) + " bg " +
+                               std::to_string(c.bg);
+        e.equal(got.fg, plain ? -1 : kAnsi[c.fg], at + " foreground");
+        e.equal(got.bg, plain ? -1 : kAnsi[c.bg], at + " background");
+        e.equal(got.reverse, plain && c.reverse, at + " reverse");
+        e.equal(got.bold, plain && c.bold, at + " bold");
+      }
+      e.equal(t.cell(10, 2).blink, true, "blinking text blinks");
+    }), "");
+    quit(t);
+  }
+}
+
 TEST(Terminal, AllGlyphsOfTheCodePage) {
   PtyScreen t(probe());
   EXPECT_EQ(t.settle([&](Expected& e) {

@@ -21,4 +21,16 @@ TermColor term_color(std::uint8_t attr, ColorDepth depth) {
   return c;
 }
 
+MonoLook mono_look(std::uint8_t attr) {
+  // How light each PC colour looks: its luminance in tenths of a percent.
+  static constexpr std::array<int, 16> kLight = {0, 30, 290, 320, 85, 115, 150, 400,
+                                                 90, 155, 740, 810, 280, 350, 930, 1000};
+  const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+  MonoLook m;
+  m.reverse = kLight[static_cast<std::size_t>(bg)] > kLight[static_cast<std::size_t>(fg)];
+  m.bold = !m.reverse && (fg & 0x08) != 0;
+  m.blink = (attr & 0x80) != 0;
+  return m;
+}
+
 }  // namespace zem

@@ -27,4 +27,14 @@ enum class ColorDepth { none, eight, sixteen };
 ColorDepth color_depth(int colors, int pairs);
 TermColor term_color(std::uint8_t attr, ColorDepth depth);
 
+// An attribute without colours: shown in reverse where its background is
+// lighter than its text (a bar, a selection), bold where its text is bright
+// on the darker background, blinking as it blinks.
+struct MonoLook {
+  bool bold = false;
+  bool reverse = false;
+  bool blink = false;
+};
+MonoLook mono_look(std::uint8_t attr);
+
 }  // namespace zem

@@ -33,7 +33,7 @@ std::unique_ptr<Printer> make_printer() { return std::make_unique<CupsPrinter>()
 
 class Machine final : public RealPlatform {
  public:
-  Machine(TermCaps caps, bool utf8)
+  Machine(TermCaps caps, bool utf8, bool no_colour)
       : terminal_(TerminalSetup{0, 1, std::move(caps), utf8, guard_.wake_fd(),
                                 [this](const TerminalRestore* r) {
                                   if (r)
@@ -43,7 +43,8 @@ class Machine final : public RealPlatform {
                                 },
                                 [this] {
                                   if (speaker_) speaker_->screen_shown();
-                                }}),
+                                },
+                                no_colour}),
         clock_([this](RealClock::TimePoint t) { terminal_.wait_until(t); }),
         shell_(&terminal_, &guard_),
         speaker_(make_speaker(terminal_)),
@@ -87,7 +88,9 @@ std::unique_ptr<RealPlatform> RealPlatform::create(std::string& error) {
   // messages keep the C conventions.
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  return std::make_unique<Machine>(std::move(*caps), utf8);
+  // NO_COLOR set to anything but nothing: the user wants no colours.
+  const char* no_colour = std::getenv("NO_COLOR");
+  return std::make_unique<Machine>(std::move(*caps), utf8, no_colour != nullptr && *no_colour != '\0');
 }
 
 }  // namespace zem

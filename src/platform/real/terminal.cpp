@@ -78,8 +78,10 @@ Terminal::Terminal(TerminalSetup setup)
       input_(setup_.in_fd, setup_.utf8, caps_),
       painter_(caps_, setup_.utf8) {
   // Colours where the terminal sets ANSI colours by number; with 16 the
-  // terminal's own colours show around a centred screen.
-  if (!caps_[Cap::setaf].empty() && !caps_[Cap::setab].empty()) depth_ = color_depth(caps_.colors, caps_.pairs);
+  // terminal's own colours show around a centred screen. Without them
+  // (or when the user asks for none) attributes alone tell cells apart.
+  if (!setup_.no_colour && !caps_[Cap::setaf].empty() && !caps_[Cap::setab].empty())
+    depth_ = color_depth(caps_.colors, caps_.pairs);
   set_pens();
   restore_.fd = setup_.out_fd;
   set_restore();
@@ -191,9 +193,10 @@ void Terminal::set_pens() {
   for (int attr = 0; attr < 256; ++attr) {
     Pen& p = pens_[static_cast<std::size_t>(attr)];
     if (depth_ == ColorDepth::none) {
-      p.bold = attr & 0x08;
-      p.reverse = attr & 0x70;
-      p.blink = attr & 0x80;
+      const MonoLook m = mono_look(static_cast<std::uint8_t>(attr));
+      p.bold = m.bold;
+      p.reverse = m.reverse;
+      p.blink = m.blink;
     } else {
       const TermColor tc = term_color(static_cast<std::uint8_t>(attr), depth_);
       p.fg = static_cast<std::int16_t>(tc.fg);

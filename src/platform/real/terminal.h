@@ -34,6 +34,7 @@ struct TerminalSetup {
   std::function<void(const TerminalRestore*)> on_screen;
   // Told after each update of the screen.
   std::function<void()> on_shown;
+  bool no_colour = false;  // draw with attributes only (NO_COLOR)
 };
 
 // The one-line notice of a terminal smaller than the model, as much of it
