@@ -79,6 +79,14 @@ std::string RealShell::run(std::string_view command, const std::filesystem::path
   ::sigaction(SIGINT, &ignore, &old_int);
   ::sigaction(SIGQUIT, &ignore, &old_quit);
 
+  // SIGTERM or SIGHUP between the fork and child_started would end this
+  // program alone, the child left running on the lent terminal: they wait
+  // until the guard knows the child (which unblocks them for itself).
+  sigset_t ending, unblocked;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  ::sigprocmask(SIG_BLOCK, &ending, &unblocked);
   const pid_t pid = ::fork();
   if (pid == 0) exec_child(argv.data(), own_group, report[1]);
   ::close(report[1]);
@@ -86,12 +94,14 @@ std::string RealShell::run(std::string_view command, const std::filesystem::path
   int status = -1;
   if (pid < 0) {
     why = call.program + ": cannot run: " + std::strerror(errno);
+    ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
   } else {
     if (own_group) {
       ::setpgid(pid, pid);  // both sides set it: whichever runs first
       foreground(pid);
     }
     if (guard_) guard_->child_started(pid);
+    ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
     // The report pipe closes at the exec; an errno on it means no exec.
     int err = 0;
     ssize_t n;
