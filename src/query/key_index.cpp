@@ -62,31 +62,15 @@ std::uint64_t KeyIndex::hash(std::string_view key) {
   return mum(h, 0xE7037ED1A0B428DBull ^ n);
 }
 
-MarkTable::MarkTable(std::size_t entries) {
-  std::size_t size = 16;
-  while (size < 2 * entries) size *= 2;
-  slots_.assign(size, 0);
-  mask_ = size - 1;
-}
-
-KeyIndex::KeyIndex(const RecordFile& file, int count)
-    : source_(&file), count_(count), marks_(static_cast<std::size_t>(count > 0 ? count : 0)) {
-  bits_.assign(marks_.slots() / 8, 0);
-  bits_mask_ = bits_.size() - 1;
-  for (int r = 1; r <= count; ++r) {
-    const std::uint64_t h = hash(read_keyrec(file, r).key_text());
-    marks_.insert(h);
-    bits_[(h >> 28) & bits_mask_] |= bit_pair(h);
-  }
+KeyIndex::KeyIndex(const RecordFile& file, int count) : source_(&file), count_(count) {
+  keys_.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (int r = 1; r <= count; ++r) keys_.insert(hash(read_keyrec(file, r).key_text()));
 }
 
 bool KeyIndex::may_hold(std::string_view key) const {
-  if (marks_.empty()) return true;
+  if (source_ == nullptr) return true;
   if (key.size() > kKeyTextLength) return false;
-  const std::uint64_t h = hash(key);
-  const std::uint64_t pair = bit_pair(h);
-  if ((bits_[(h >> 28) & bits_mask_] & pair) != pair) return false;
-  return marks_.may_hold(h);
+  return keys_.may_hold(hash(key));
 }
 
 }  // namespace zem

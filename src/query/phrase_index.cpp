@@ -6,16 +6,10 @@
 
 namespace zem {
 
-void BitFilter::reserve(std::size_t n, std::size_t bits) {
-  words_.assign(std::bit_ceil(n * bits / 64 + 1), 0);
-  mask_ = words_.size() - 1;
-}
-
 void KeySummary::reserve(std::size_t keys, std::size_t prefixes) {
   // About one wrong "maybe" in 250 for whole keys in the filter, in 60 for
   // prefixes.
-  keys_.reserve(keys, 32);
-  marks_ = MarkTable(keys);
+  keys_.reserve(keys);
   prefixes_.reserve(prefixes, 16);
 }
 
@@ -73,7 +67,27 @@ void KeySummary::add(std::string_view key) {
     spaces &= spaces - 1;
   }
   keys_.insert(seq_end(state));
-  marks_.insert(seq_end(state));
+}
+
+QuestionWords::QuestionWords(const QueryState& q) : q_(q) {
+  for (int s = 1; s <= std::clamp<int>(q.wordn, 0, QueryState::kMaxWords); ++s) {
+    std::string_view text = q.wordtab[static_cast<std::size_t>(s)];
+    auto& pieces = pieces_[static_cast<std::size_t>(s)];
+    for (;;) {
+      const auto space = text.find(' ');
+      pieces.push_back(piece_value(text.substr(0, space)));
+      if (space == std::string_view::npos) break;
+      text.remove_prefix(space + 1);
+    }
+  }
+}
+
+void QuestionWords::phrase(std::span<const int> slots, std::string& out) const {
+  out.clear();
+  for (std::size_t p = 0; p < slots.size(); ++p) {
+    if (p > 0) out += ' ';
+    out += q_.wordtab[static_cast<std::size_t>(slots[p])];
+  }
 }
 
 const KeySummary& PhraseIndex::file(int n) const {

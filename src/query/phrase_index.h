@@ -16,11 +16,14 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "query/database.h"
-#include "query/key_index.h"
+#include "query/key_set.h"
+#include "query/query_state.h"
 
 namespace zem {
 
@@ -64,30 +67,8 @@ constexpr std::uint64_t seq_step(std::uint64_t state, std::uint64_t piece) {
 }
 constexpr std::uint64_t seq_end(std::uint64_t state) { return mix64(state ^ 0xD6E8FEB86659FD93ULL); }
 
-// A set of hashes that may answer "present" wrongly, never "absent": two
-// bits of one 64-bit word per hash, so a test reads a single word.
-class BitFilter {
- public:
-  // Room for n hashes at about `bits` bits each.
-  void reserve(std::size_t n, std::size_t bits);
-  void insert(std::uint64_t h) { words_[(h >> 12) & mask_] |= pair(h); }
-  bool may_hold(std::uint64_t h) const {
-    return !words_.empty() && (words_[(h >> 12) & mask_] & pair(h)) == pair(h);
-  }
-
- private:
-  static std::uint64_t pair(std::uint64_t h) {
-    return (std::uint64_t{1} << (h & 63)) | (std::uint64_t{1} << ((h >> 6) & 63));
-  }
-  std::vector<std::uint64_t> words_;
-  std::size_t mask_ = 0;
-};
-
 // The summary of one phrase index. Prefixes are many and only prune the
-// search, so a bit filter serves. Whole keys go into a bit filter too, which
-// settles most candidates with one read, and behind it into a table of
-// marks, which turns away nearly all that the filter lets through wrongly
-// (each of those would cost an exact search).
+// search, so a bit filter serves; whole keys go into a hashed key set.
 class KeySummary {
  public:
   void reserve(std::size_t keys, std::size_t prefixes);
@@ -96,15 +77,30 @@ class KeySummary {
   // Whether the pieces hashed into `state` may begin a key (proper prefix).
   bool may_begin(std::uint64_t state) const { return prefixes_.may_hold(state); }
   // Whether they may be a whole key.
-  bool may_be_key(std::uint64_t state) const {
-    const std::uint64_t h = seq_end(state);
-    return keys_.may_hold(h) && marks_.may_hold(h);
-  }
+  bool may_be_key(std::uint64_t state) const { return keys_.may_hold(seq_end(state)); }
 
  private:
   BitFilter prefixes_;
-  BitFilter keys_;
-  MarkTable marks_;
+  HashedKeySet keys_;
+};
+
+// The kept words of a question as the searches take them: each cut into
+// its pieces once per question (a synonym's replacement may hold spaces),
+// and joined into the candidate the exact search looks up.
+class QuestionWords {
+ public:
+  explicit QuestionWords(const QueryState& q);
+  // The state after the pieces of word `slot` from `state`.
+  std::uint64_t after(std::uint64_t state, int slot) const {
+    for (const std::uint64_t piece : pieces_[static_cast<std::size_t>(slot)]) state = seq_step(state, piece);
+    return state;
+  }
+  // The words of `slots`, in that order, as a key spells them.
+  void phrase(std::span<const int> slots, std::string& out) const;
+
+ private:
+  const QueryState& q_;
+  std::array<std::vector<std::uint64_t>, QueryState::kMaxWords + 1> pieces_;  // [1..31]
 };
 
 // The summaries of files 1..4, each of records 1..reccount(n), built the

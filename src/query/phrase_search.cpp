@@ -22,25 +22,15 @@ int words(const QueryState& q) { return std::clamp<int>(q.wordn, 0, QueryState::
 // Per file, which word sequences may begin a key, with their states.
 class Prefixes {
  public:
-  Prefixes(const KeySummary& keys, const QueryState& q) : keys_(keys), n_(words(q)) {
+  Prefixes(const KeySummary& keys, const QuestionWords& words, int n) : keys_(keys), words_(words), n_(n) {
     for (int i = 1; i <= n_; ++i) {
-      std::string_view text = q.wordtab[static_cast<std::size_t>(i)];
-      for (;;) {
-        const auto space = text.find(' ');
-        pieces_[i].push_back(piece_value(text.substr(0, space)));
-        if (space == std::string_view::npos) break;
-        text.remove_prefix(space + 1);
-      }
       s1_[i] = word(kSeqStart, i);
       p1_[i] = keys_.may_begin(s1_[i]);
     }
   }
 
   // The state after word w from `state`.
-  std::uint64_t word(std::uint64_t state, int w) const {
-    for (std::uint64_t piece : pieces_[w]) state = seq_step(state, piece);
-    return state;
-  }
+  std::uint64_t word(std::uint64_t state, int w) const { return words_.after(state, w); }
   bool may_be_key(std::uint64_t state) const { return keys_.may_be_key(state); }
 
   bool p1(int a) const { return p1_[a]; }
@@ -81,8 +71,8 @@ class Prefixes {
   static std::size_t at(int a, int b, int c) { return static_cast<std::size_t>((a * kSlots + b) * kSlots + c); }
 
   const KeySummary& keys_;
+  const QuestionWords& words_;
   const int n_;
-  std::array<std::vector<std::uint64_t>, kSlots> pieces_;  // piece values of each word
   std::array<std::uint64_t, kSlots> s1_{};
   std::array<bool, kSlots> p1_{};
   std::array<std::array<std::uint64_t, kSlots>, kSlots> s2_{};
@@ -92,23 +82,17 @@ class Prefixes {
 };
 
 // Searches one candidate, the words of `slots` in that order, exactly.
-bool try_candidate(SearchState& search, const Database& db, const QueryState& q, int file,
+bool try_candidate(SearchState& search, const Database& db, const QuestionWords& q, int file,
                    std::span<const int> slots) {
-  std::string& c = search.candtab[1];
-  c.clear();
-  for (std::size_t p = 0; p < slots.size(); ++p) {
-    if (p > 0) c += ' ';
-    c += q.wordtab[static_cast<std::size_t>(slots[p])];
-  }
+  q.phrase(slots, search.candtab[1]);
   search.candn = 1;
   search.keyfile = static_cast<std::int16_t>(file);
   return keyfind(search, db);
 }
 
-bool four(SearchState& search, const Database& db, const KeySummary& keys, const QueryState& q,
+bool four(SearchState& search, const Database& db, const KeySummary& keys, const QuestionWords& q, int n,
           const ShowCombination& show) {
-  const int n = words(q);
-  Prefixes pre(keys, q);
+  Prefixes pre(keys, q, n);
   pre.pairs();
   pre.triples();
   for (int i = 1; i <= n; ++i)
@@ -127,10 +111,9 @@ bool four(SearchState& search, const Database& db, const KeySummary& keys, const
   return false;
 }
 
-bool three(SearchState& search, const Database& db, const KeySummary& keys, const QueryState& q,
-           const ShowCombination& show) {
-  const int n = words(q);
-  Prefixes pre(keys, q);
+bool three(SearchState& search, const Database& db, const KeySummary& keys, const QuestionWords& q, int n,
+          const ShowCombination& show) {
+  Prefixes pre(keys, q, n);
   pre.pairs();
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j)
@@ -147,10 +130,9 @@ bool three(SearchState& search, const Database& db, const KeySummary& keys, cons
   return false;
 }
 
-bool two(SearchState& search, const Database& db, const KeySummary& keys, const QueryState& q,
-         const ShowCombination& show) {
-  const int n = words(q);
-  Prefixes pre(keys, q);
+bool two(SearchState& search, const Database& db, const KeySummary& keys, const QuestionWords& q, int n,
+          const ShowCombination& show) {
+  Prefixes pre(keys, q, n);
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j) {
       const std::array<int, 2> combo{i, j};
@@ -164,10 +146,10 @@ bool two(SearchState& search, const Database& db, const KeySummary& keys, const 
   return false;
 }
 
-bool one(SearchState& search, const Database& db, const KeySummary& keys, const QueryState& q,
-         const ShowCombination& show) {
-  Prefixes pre(keys, q);
-  for (int i = 1; i <= words(q); ++i) {
+bool one(SearchState& search, const Database& db, const KeySummary& keys, const QuestionWords& q, int n,
+          const ShowCombination& show) {
+  Prefixes pre(keys, q, n);
+  for (int i = 1; i <= n; ++i) {
     const std::array<int, 1> combo{i};
     if (show) show(combo);
     if (!pre.may_be_key(pre.s1(i))) continue;
@@ -182,11 +164,12 @@ bool find_phrase(SearchState& search, const Database& db, const PhraseIndex& ind
                  const QueryState& query, const ShowCombination& show) {
   const int n = words(query);
   const auto& rc = db.reccount;
+  const QuestionWords words(query);
   search.found = 0;
-  if (n >= 4 && rc[4] > 0 && four(search, db, index.file(4), query, show)) return true;
-  if (n >= 3 && rc[3] > 0 && three(search, db, index.file(3), query, show)) return true;
-  if (n >= 2 && rc[2] > 0 && two(search, db, index.file(2), query, show)) return true;
-  if (n >= 1 && one(search, db, index.file(1), query, show)) return true;
+  if (n >= 4 && rc[4] > 0 && four(search, db, index.file(4), words, n, show)) return true;
+  if (n >= 3 && rc[3] > 0 && three(search, db, index.file(3), words, n, show)) return true;
+  if (n >= 2 && rc[2] > 0 && two(search, db, index.file(2), words, n, show)) return true;
+  if (n >= 1 && one(search, db, index.file(1), words, n, show)) return true;
   return false;
 }
 

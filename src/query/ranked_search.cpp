@@ -58,7 +58,7 @@ class Walk {
  public:
   Walk(SearchState& search, const Database& db, const QueryState& q, const WordWeights& weights,
        const RankTuning& tuning)
-      : search_(search), db_(db), q_(q), weights_(weights), tuning_(tuning), n_(std::clamp<int>(q.wordn, 0, QueryState::kMaxWords)) {
+      : search_(search), db_(db), words_(q), weights_(weights), tuning_(tuning), n_(std::clamp<int>(q.wordn, 0, QueryState::kMaxWords)) {
     for (int s = 1; s <= n_; ++s) {
       // A word typed twice counts once: it is known by its first slot.
       first_[s] = s;
@@ -67,13 +67,6 @@ class Walk {
           first_[s] = first_[t];
           break;
         }
-      std::string_view text = q.wordtab[static_cast<std::size_t>(s)];
-      for (;;) {
-        const auto space = text.find(' ');
-        pieces_[s].push_back(piece_value(text.substr(0, space)));
-        if (space == std::string_view::npos) break;
-        text.remove_prefix(space + 1);
-      }
     }
   }
 
@@ -87,15 +80,10 @@ class Walk {
   std::vector<Hit> hits;
 
  private:
-  std::uint64_t after(std::uint64_t state, int s) const {
-    for (const std::uint64_t piece : pieces_[s]) state = seq_step(state, piece);
-    return state;
-  }
-
   void step(int depth, std::uint64_t state, std::uint32_t used) {
     for (int s = 1; s <= n_; ++s) {
       if (used & (1u << (s - 1))) continue;
-      const std::uint64_t next = after(state, s);
+      const std::uint64_t next = words_.after(state, s);
       seq_[static_cast<std::size_t>(depth)] = s;
       if (depth + 1 < size_) {
         // The words before a candidate's last one always begin a key it equals.
@@ -108,12 +96,7 @@ class Walk {
 
   void look_up() {
     const std::span<const int> seq(seq_.data(), static_cast<std::size_t>(size_));
-    std::string& c = search_.candtab[1];
-    c.clear();
-    for (const int s : seq) {
-      if (!c.empty()) c += ' ';
-      c += q_.wordtab[static_cast<std::size_t>(s)];
-    }
+    words_.phrase(seq, search_.candtab[1]);
     search_.candn = 1;
     search_.keyfile = static_cast<std::int16_t>(size_);
     if (!keyfind(search_, db_)) return;
@@ -137,12 +120,11 @@ class Walk {
 
   SearchState& search_;
   const Database& db_;
-  const QueryState& q_;
+  const QuestionWords words_;
   const WordWeights& weights_;
   const RankTuning& tuning_;
   const int n_;
   std::array<int, kSlots> first_{};
-  std::array<std::vector<std::uint64_t>, kSlots> pieces_;
   std::array<int, 4> seq_{};
   int size_ = 0;
   const KeySummary* keys_ = nullptr;

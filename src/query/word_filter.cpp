@@ -5,6 +5,19 @@
 
 namespace zem {
 
+std::string clean_word(std::string word) {
+  if (!word.empty() && word.back() == '.') word.pop_back();
+  if (!word.empty() && (word.front() == '.' || word.front() == '\'')) word.erase(0, 1);
+  return word;
+}
+
+std::string typed_form(std::string_view word) {
+  std::string w;
+  for (const char c : word)
+    if (PUNCT.find(c) == std::string_view::npos) w += c;
+  return clean_word(std::move(w));
+}
+
 void normalise(QueryState& q) {
   stripchr(q.askline, PUNCT);
   const int n = squeeze(q.askline, " ");
@@ -39,9 +52,7 @@ void filter_words(QueryState& q, SearchState& search, const Database& db, const 
     if (at.k <= 0) break;
     const auto p = static_cast<std::size_t>(at.p);
     const auto n = static_cast<std::size_t>(at.k);
-    std::string x = trimall(std::string_view(q.askwork).substr(p - 1, n));
-    if (!x.empty() && x.back() == '.') x.pop_back();
-    if (!x.empty() && (x.front() == '.' || x.front() == '\'')) x.erase(0, 1);
+    std::string x = clean_word(trimall(std::string_view(q.askwork).substr(p - 1, n)));
 
     bool synonym = false;
     if (db.reccount[kSynonyms] > 0) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "query/database.h"
@@ -16,6 +17,13 @@ namespace zem {
 
 // The characters removed from a question, in this order.
 inline constexpr std::string_view PUNCT = ",;:?!`\"";
+
+// A word as the filter keeps it: a final period, then a leading period or
+// apostrophe, cut off.
+std::string clean_word(std::string word);
+// What a word typed into a question becomes: PUNCT removed, then cleaned.
+// A word is found by a question only where this leaves it as it is.
+std::string typed_form(std::string_view word);
 
 // askline without PUNCT, runs of spaces collapsed (one leading and one
 // trailing space may remain); askwork its trimmed upper-case copy.

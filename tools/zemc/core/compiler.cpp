@@ -7,23 +7,13 @@
 
 #include "links.h"
 #include "query/database.h"
+#include "query/word_filter.h"
 
 namespace zemc {
 
 namespace {
 
-// What the question filter makes of a typed word: the punctuation it
-// removes, then one period at the end, then one period or apostrophe at
-// the front.
-std::string typed_form(std::string_view word) {
-  static constexpr std::string_view kPunct = ",;:?!`\"";
-  std::string w;
-  for (char c : word)
-    if (kPunct.find(c) == std::string_view::npos) w += c;
-  if (!w.empty() && w.back() == '.') w.pop_back();
-  if (!w.empty() && (w.front() == '.' || w.front() == '\'')) w.erase(0, 1);
-  return w;
-}
+using zem::typed_form;
 
 
 class Compiler {

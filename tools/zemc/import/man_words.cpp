@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "query/word_filter.h"
 #include "text/text_utils.h"
 #include "core/source.h"
 
@@ -21,9 +22,6 @@ constexpr std::string_view kStopWords[] = {
 };
 static_assert(std::is_sorted(std::begin(kStopWords), std::end(kStopWords)));
 
-// What a question's filter removes (see the compiler's typed form).
-constexpr std::string_view kFiltered = ",;:?!`\"";
-
 // Characters that hold a word together; any other splits it.
 bool word_char(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -37,10 +35,7 @@ bool is_stop_word(std::string_view upper_word) {
 }
 
 bool typeable(std::string_view w) {
-  if (w.empty()) return false;
-  for (char c : w)
-    if (kFiltered.find(c) != std::string_view::npos || c == ' ') return false;
-  return w.back() != '.' && w.front() != '.' && w.front() != '\'';
+  return !w.empty() && w.find(' ') == std::string_view::npos && zem::typed_form(w) == w;
 }
 
 std::vector<std::string> content_words(std::string_view description) {
