@@ -8,7 +8,6 @@
 #include "config/colors.h"
 #include "config/loadcfg.h"
 #include "text/number.h"
-#include "config/text_file.h"
 #include "screen/window.h"
 #include "temp_dir.h"
 
@@ -58,31 +57,6 @@ TEST(NumberValue, DecimalBasedAndRounded) {
       {"123456789012345678901234567890", 2770},
   };
   for (const auto& c : cases) EXPECT_EQ(number_value(c.text), c.want) << '"' << c.text << '"';
-}
-
-TEST(TextLines, LineEndsAndTheEndOfTheFile) {
-  const struct {
-    std::string bytes;
-    std::vector<std::string> want;
-  } cases[] = {
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb", {"a", "b"}},              // LF only, no final line end
-      {"a\rb\r\n\r\n", {"a", "b", ""}},  // a lone CR; an empty last line
-      {"", {}},
-      {"\r\n", {""}},
-      {"a\r\nb\x1A" "c\r\n", {"a", "b"}},  // Ctrl+Z ends the file
-      {"a\0b\n"s, {"a\0b"s}},              // NUL bytes stay
-  };
-  for (const auto& c : cases) {
-    std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
-    EXPECT_EQ(text_lines(bytes), c.want) << c.bytes;
-  }
-  std::string huge(100000, 'x');
-  huge += "\nnext";
-  const auto lines = text_lines(std::vector<std::uint8_t>(huge.begin(), huge.end()));
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].size(), kMaxText);
-  EXPECT_EQ(lines[1], "next");
 }
 
 TEST(Loadcfg, CommentsTextLinesAndDefaults) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "text/printable.h"
+#include "text/text_lines.h"
 #include "text/text_utils.h"
 
 namespace zem {
@@ -115,6 +116,31 @@ TEST(Printable, ControlsBecomeVisibleAndLongInputsAreCut) {
       {"", 0, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(printable(c.text, c.max), c.want) << c.text;
+}
+
+TEST(TextLines, LineEndsAndTheEndOfTheFile) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},              // LF only, no final line end
+      {"a\rb\r\n\r\n", {"a", "b", ""}},  // a lone CR; an empty last line
+      {"", {}},
+      {"\r\n", {""}},
+      {"a\r\nb\x1A" "c\r\n", {"a", "b"}},  // Ctrl+Z ends the file
+      {"a\0b\n"s, {"a\0b"s}},              // NUL bytes stay
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+    EXPECT_EQ(text_lines(bytes), c.want) << c.bytes;
+  }
+  std::string huge(100000, 'x');
+  huge += "\nnext";
+  const auto lines = text_lines(std::vector<std::uint8_t>(huge.begin(), huge.end()));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), kMaxText);
+  EXPECT_EQ(lines[1], "next");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "platform/cp437.h"
 #include "text/number.h"
 #include "text/printable.h"
-#include "config/text_file.h"
+#include "text/text_lines.h"
 #include "text/text_utils.h"
 
 namespace zem {

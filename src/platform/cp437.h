@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace zem {
 
 // The glyph of a code (0 is U+0000, which the display shows as a blank).
@@ -15,12 +17,8 @@ char32_t cp437_to_unicode(std::uint8_t code);
 // The code of a character, if code page 437 has one.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t cp);
 
-void append_utf8(std::string& out, char32_t cp);
 // CP437 bytes as UTF-8. With controls_as_glyphs false, bytes 0-31 and 127
 // pass through unchanged (for text streams with CR, LF and FF).
 std::string cp437_to_utf8(std::string_view bytes, bool controls_as_glyphs = true);
-// Decodes one UTF-8 character at pos and advances pos; nothing (and pos one
-// byte further) for an invalid sequence.
-std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& pos);
 
 }  // namespace zem

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "config/text_file.h"
+#include "text/text_lines.h"
 
 namespace zem {
 

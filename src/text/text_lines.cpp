@@ -1,5 +1,5 @@
-// Lines of a DOS text file; see text_file.h.
-#include "config/text_file.h"
+// Lines of a DOS text file; see text_lines.h.
+#include "text/text_lines.h"
 
 namespace zem {
 
