@@ -1,14 +1,9 @@
 // DOS-style names and record files; see dos_files.h.
 #include "platform/dos_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <system_error>
 
 namespace zem {
@@ -139,45 +134,15 @@ fs::path DosFiles::target(std::string_view dos_name) const {
   return found ? *found : p / parts.back();
 }
 
-namespace {
-
-// Opens a regular file for reading without ever blocking (a FIFO or device
-// under the name must not hang the program). Returns -1 on failure, with
-// errno set (EISDIR for a directory, EINVAL for another kind of file).
-int open_regular(const fs::path& p) {
-  int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    errno = err;
-    return -1;
-  }
-  return fd;
-}
-
-std::string open_failure(int err) {
-  if (err == EINVAL) return "not a regular file";
-  if (err == EISDIR) return "a directory";
-  return std::strerror(err);
-}
-
-}  // namespace
-
 bool DosFiles::exists(std::string_view dos_name) const {
-  auto p = resolve(dos_name);
-  if (!p) return false;
-  int fd = open_regular(*p);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  const auto p = resolve(dos_name);
+  return p && open_regular(*p);
 }
 
-int DosFiles::open_named(std::string_view dos_name, bool& missing, std::string& why) const {
+UniqueFd DosFiles::open_named(std::string_view dos_name, bool& missing, std::string& why) const {
   const auto p = resolve(dos_name);
-  const int fd = p ? open_regular(*p) : -1;
-  if (fd < 0) {
+  UniqueFd fd = p ? open_regular(*p) : UniqueFd();
+  if (!fd) {
     missing = !p || errno == ENOENT;  // (ENOENT: a link that leads nowhere)
     why = missing ? "missing" : open_failure(errno);
   }
@@ -186,23 +151,13 @@ int DosFiles::open_named(std::string_view dos_name, bool& missing, std::string& 
 
 DosFiles::Read DosFiles::read_file(std::string_view dos_name, std::size_t max_bytes) const {
   Read r;
-  const int fd = open_named(dos_name, r.missing, r.why);
-  if (fd < 0) return r;
+  const UniqueFd fd = open_named(dos_name, r.missing, r.why);
+  if (!fd) return r;
   std::vector<std::uint8_t> out;
-  std::uint8_t buf[65536];
-  while (out.size() < max_bytes) {
-    const std::size_t want = std::min(sizeof buf, max_bytes - out.size());
-    const ssize_t n = ::read(fd, buf, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      r.why = std::strerror(errno);
-      ::close(fd);
-      return r;
-    }
-    if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
+  if (!read_fully(fd.get(), out, max_bytes)) {
+    r.why = std::strerror(errno);
+    return r;
   }
-  ::close(fd);
   r.bytes = std::move(out);
   return r;
 }
@@ -214,23 +169,22 @@ std::optional<std::vector<std::uint8_t>> DosFiles::read_all(std::string_view dos
 
 DosFiles::Mapped DosFiles::map_file(std::string_view dos_name) const {
   Mapped m;
-  const int fd = open_named(dos_name, m.missing, m.why);
-  if (fd < 0) return m;
-  m.file = MappedFile::map(fd);
-  ::close(fd);
+  const UniqueFd fd = open_named(dos_name, m.missing, m.why);
+  if (!fd) return m;
+  m.file = MappedFile::map(fd.get());
   m.unmappable = !m.file;
   return m;
 }
 
 std::unique_ptr<RecordFile> DosFiles::open_records(std::string_view dos_name,
                                                    std::size_t record_length) const {
-  auto p = resolve(dos_name);
+  const auto p = resolve(dos_name);
   if (!p) return nullptr;
-  const int fd = open_regular(*p);
-  if (fd < 0) return nullptr;
-  auto mapped = MappedFile::map(fd);
-  ::close(fd);
-  if (mapped) return std::make_unique<RecordFile>(std::move(*mapped), record_length);
+  {
+    const UniqueFd fd = open_regular(*p);
+    if (!fd) return nullptr;
+    if (auto mapped = MappedFile::map(fd.get())) return std::make_unique<RecordFile>(std::move(*mapped), record_length);
+  }
   // Not mappable (or too many mappings): read it whole instead.
   auto bytes = read_all(dos_name);
   if (!bytes) return nullptr;
@@ -238,47 +192,7 @@ std::unique_ptr<RecordFile> DosFiles::open_records(std::string_view dos_name,
 }
 
 std::string DosFiles::write_atomic(std::string_view dos_name, std::string_view bytes) const {
-  const fs::path dest = target(dos_name);
-  // A fresh name of our own beside the file, created exclusively and never
-  // through a link: nothing planted under any name is followed or
-  // overwritten. The file gets the mode a new file would have (the umask
-  // applies), or the old file's.
-  std::random_device random;
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dest.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random());
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return std::strerror(errno);
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return std::string(std::strerror(err));
-  };
-  struct stat old {};
-  if (::stat(dest.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
-    return fail(errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(errno);
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    const std::string why = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return why;
-  }
-  if (::rename(tmp.c_str(), dest.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return why;
-  }
-  return {};
+  return replace_file(target(dos_name), bytes);
 }
 
 }  // namespace zem

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "platform/mapped_file.h"
 
 namespace zem {
@@ -83,8 +84,8 @@ class DosFiles {
   std::string write_atomic(std::string_view dos_name, std::string_view bytes) const;
 
  private:
-  // The regular file of that name opened for reading, or -1 with why not.
-  int open_named(std::string_view dos_name, bool& missing, std::string& why) const;
+  // The regular file of that name opened for reading, or nothing with why not.
+  UniqueFd open_named(std::string_view dos_name, bool& missing, std::string& why) const;
 
   std::filesystem::path root_;
 };

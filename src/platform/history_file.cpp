@@ -5,12 +5,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/cp437.h"
+#include "platform/file_io.h"
 
 namespace zem {
 
@@ -21,36 +20,14 @@ namespace {
 // More than a thousand questions of a full field ever take.
 constexpr std::size_t kReadLimit = 4u << 20;
 
-// Closes a descriptor when it goes (and with it any lock it holds).
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 enum class Read { kMissing, kUnreadable, kRead };
 
 Read read_file(const fs::path& path, std::string& out) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return errno == ENOENT ? Read::kMissing : Read::kUnreadable;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Read::kUnreadable;
-  char buf[65536];
-  while (out.size() < kReadLimit) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Read::kUnreadable;
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
+  const UniqueFd fd = open_regular(path);
+  if (!fd) return errno == ENOENT ? Read::kMissing : Read::kUnreadable;
+  std::vector<std::uint8_t> bytes;
+  if (!read_fully(fd.get(), bytes, kReadLimit)) return Read::kUnreadable;
+  out.assign(bytes.begin(), bytes.end());
   return Read::kRead;
 }
 
@@ -83,29 +60,6 @@ std::vector<std::string> questions_of(std::string_view text) {
   return out;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Writes the file beside its place and renames it there.
-bool replace(const fs::path& path, std::string_view bytes) {
-  fs::path tmp = path;
-  tmp += ".new" + std::to_string(::getpid());
-  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (fd.get() < 0) return false;
-  if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::string> HistoryFile::load() const {
@@ -120,8 +74,8 @@ std::optional<std::vector<std::string>> HistoryFile::add(std::string_view questi
   fs::create_directories(path_.parent_path(), ec);
   fs::path lock_path = path_;
   lock_path += ".lock";
-  Fd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (lock.get() < 0) return std::nullopt;
+  const UniqueFd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!lock) return std::nullopt;
   while (::flock(lock.get(), LOCK_EX) != 0)
     if (errno != EINTR) return std::nullopt;
 
@@ -138,7 +92,7 @@ std::optional<std::vector<std::string>> HistoryFile::add(std::string_view questi
 
   std::string out;
   for (const auto& l : lines) out += cp437_to_utf8(l) + "\n";
-  if (!replace(path_, out)) return std::nullopt;
+  if (!replace_file(path_, out, 0600).empty()) return std::nullopt;
   return lines;
 }
 

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "query/database.h"
 #include "query/manifest.h"
 #include "scratch_dir.h"
@@ -53,11 +54,11 @@ std::optional<std::vector<std::uint8_t>> slurp(const fs::path& p) {
   return bytes;
 }
 
+// A file of the scratch directory, on the disk before it is renamed into
+// place: a crash just after the rename must not leave an empty file there.
 std::string write_file(const fs::path& p, std::string_view bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return out ? std::string() : "cannot write " + p.string() + ": " + std::strerror(errno);
+  const std::string why = zem::write_new_file(p, bytes, true);
+  return why.empty() ? why : "cannot write " + why;
 }
 
 // The steps of one install, undone in reverse order unless committed.
@@ -138,26 +139,21 @@ class Swap {
 
 BuildLock::BuildLock(const std::string& name) {
   const fs::path dir = parent_of(name);
-  fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) {
+  fd_ = zem::UniqueFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd_) {
     error_ = "cannot lock " + dir.string() + " for the build: " + std::strerror(errno);
     return;
   }
-  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+  if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) return;
   if (errno == EWOULDBLOCK) {
     std::cerr << zem::printable("zemc: waiting for another build in " + dir.string() + " to finish") << std::endl;
     int r;
-    while ((r = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    while ((r = ::flock(fd_.get(), LOCK_EX)) != 0 && errno == EINTR) {
     }
     if (r == 0) return;
   }
   error_ = "cannot lock " + dir.string() + " for the build: " + std::strerror(errno);
-  ::close(fd_);
-  fd_ = -1;
-}
-
-BuildLock::~BuildLock() {
-  if (fd_ >= 0) ::close(fd_);  // which releases the lock
+  fd_.reset();
 }
 
 std::string install_database(const zem::DatabaseContent& content, const std::string& name) {

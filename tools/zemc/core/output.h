@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/file_io.h"
 #include "query/db_writer.h"
 
 namespace zemc {
@@ -22,13 +23,10 @@ std::string check_output_name(const std::string& name);
 class BuildLock {
  public:
   explicit BuildLock(const std::string& name);
-  ~BuildLock();
-  BuildLock(const BuildLock&) = delete;
-  BuildLock& operator=(const BuildLock&) = delete;
   const std::string& error() const { return error_; }  // empty when held
 
  private:
-  int fd_ = -1;
+  zem::UniqueFd fd_;  // closing it releases the lock
   std::string error_;
 };
 

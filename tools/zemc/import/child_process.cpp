@@ -13,48 +13,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_io.h"
+
 extern char** environ;
 
 namespace zemc {
 
 namespace {
 
-// A file descriptor closed when it goes out of scope.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() { reset(); }
-  Fd(Fd&& o) noexcept : fd_(o.release()) {}
-  Fd& operator=(Fd&& o) noexcept {
-    if (this != &o) {
-      reset();
-      fd_ = o.release();
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-  int release() {
-    const int f = fd_;
-    fd_ = -1;
-    return f;
-  }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
+using zem::UniqueFd;
 
 struct Pipe {
-  Fd read, write;
+  UniqueFd read, write;
   bool open() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-    read = Fd(fds[0]);
-    write = Fd(fds[1]);
+    read = UniqueFd(fds[0]);
+    write = UniqueFd(fds[1]);
     return true;
   }
 };
@@ -206,7 +181,7 @@ ChildResult run_child(const std::vector<std::string>& argv, const std::string& i
         if ((w < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) in.write.reset();
         continue;
       }
-      Fd& source = fds[i].fd == out.read.get() ? out.read : err.read;
+      UniqueFd& source = fds[i].fd == out.read.get() ? out.read : err.read;
       std::string& sink = fds[i].fd == out.read.get() ? result.out : result.err;
       const auto r = ::read(source.get(), buf, sizeof buf);
       if (r > 0) {
