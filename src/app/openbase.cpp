@@ -5,8 +5,8 @@
 
 #include "query/default_phrase.h"
 #include "query/manifest.h"
+#include "query/open_base.h"
 #include "query/search.h"
-#include "text/rounding.h"
 #include "screen/services.h"
 
 namespace zem {
@@ -56,21 +56,14 @@ std::optional<StartupFailure> openbase(App& app) {
     app.warn(mk + " cannot be read (" + phrase.why + "): there is no default phrase");
 
   // Record counts are 16-bit: a larger file is not a database of this kind.
-  for (int n = kAx1; n <= kSynonyms; ++n) {
-    const std::string name = file_name(base, n);
-    auto file = files.open_records(name, kKeyRecLength);
-    if (!file) return missing(app, 3, name, "cannot be read");
-    const std::int64_t count =
-        round_half_even(static_cast<double>(file->size_bytes()) / static_cast<double>(kKeyRecLength));
-    if (count > kMaxRecords)
-      return missing(app, 3, name, "holds more than " + std::to_string(kMaxRecords) + " records");
-    db.reccount[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(count);
-    db.files[static_cast<std::size_t>(n)] = std::move(file);
+  const auto faults = open_record_files(files, base, db);
+  for (int n = kAx1; n <= kTopicBase; ++n) {
+    const FileFault fault = faults[static_cast<std::size_t>(n)];
+    if (fault == FileFault::kNone) continue;
+    return missing(app, n == kTopicBase ? 4 : 3, file_name(base, n),
+                   fault == FileFault::kTooManyRecords ? "holds more than " + std::to_string(kMaxRecords) + " records"
+                                                       : "cannot be read");
   }
-  db.phrasen = db.reccount[kAx1] + db.reccount[kAx2] + db.reccount[kAx3] + db.reccount[kAx4];
-
-  db.files[kTopicBase] = files.open_records(topics, kLineRecLength);
-  if (!db.files[kTopicBase]) return missing(app, 4, topics, "cannot be read");
   return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
-// The database checks; see checker.h. Record counts follow zem's rule (the
-// file length over the record length, halves to even), and every search is
-// zem's own keyfind or synfind over those counts.
+// The database checks; see checker.h. The key files are opened and counted
+// as zem opens them, and every search is zem's own keyfind or synfind over
+// those counts.
 #include "checker.h"
 
 #include <algorithm>
@@ -14,9 +14,9 @@
 #include "core/word_forms.h"
 #include "platform/program_link.h"
 #include "query/default_phrase.h"
+#include "query/open_base.h"
 #include "query/permute.h"
 #include "query/search.h"
-#include "text/rounding.h"
 
 namespace zemc {
 
@@ -70,6 +70,7 @@ class Checker {
   }
 
   void open_files() {
+    const auto faults = zem::open_record_files(zem::DosFiles(), files_.name, db_);
     for (int n = 1; n <= zem::kTopicBase; ++n) {
       const auto& bytes = files_.files[static_cast<std::size_t>(n)];
       if (!bytes) {
@@ -78,7 +79,7 @@ class Checker {
         continue;
       }
       const auto reclen = n == zem::kTopicBase ? zem::kLineRecLength : zem::kKeyRecLength;
-      const auto count = zem::round_half_even(static_cast<double>(bytes->size()) / static_cast<double>(reclen));
+      const auto count = zem::record_count(bytes->size(), reclen);
       if (bytes->size() % reclen != 0)
         find(file(n) + ": " + with_commas(bytes->size()) + " bytes is not a whole number of " + std::to_string(reclen) +
              (n == zem::kTopicBase ? "-byte lines (the last line is partial)"
@@ -87,16 +88,11 @@ class Checker {
         lines_ = (bytes->size() + reclen - 1) / reclen;
         continue;
       }
-      if (count > zem::kMaxRecords) {
+      const auto fault = faults[static_cast<std::size_t>(n)];
+      if (fault == zem::FileFault::kTooManyRecords)
         find(file(n) + ": " + with_commas(count) + " records, more than the " + with_commas(zem::kMaxRecords) +
              " zem can count (zem will not start)");
-        continue;
-      }
-      const auto span = bytes->span();  // (a few MiB at most: the count is in range)
-      db_.files[static_cast<std::size_t>(n)] =
-          std::make_unique<zem::RecordFile>(std::vector<std::uint8_t>(span.begin(), span.end()), reclen);
-      db_.reccount[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(count);
-      searchable_[static_cast<std::size_t>(n)] = true;
+      searchable_[static_cast<std::size_t>(n)] = fault == zem::FileFault::kNone;
     }
   }
 

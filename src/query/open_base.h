@@ -1,0 +1,30 @@
+// The record files of a help base opened as the program opens them, for
+// zem's start and for zemc check alike: how many records a file holds is
+// decided here alone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "query/database.h"
+
+namespace zem {
+
+// The records a file of `size` bytes holds: its length over the record
+// length, halves to even (a partial last record counts from its half).
+std::int64_t record_count(std::uint64_t size, std::size_t record_length);
+
+enum class FileFault : std::uint8_t {
+  kNone,
+  kUnreadable,
+  kTooManyRecords,  // a key file past the 16-bit count is no help base of this kind
+};
+
+// Opens files 1..7 of `base` (a DOS-style name without extension) into
+// `db`: each mapped, with its record count, and the phrase total. The
+// fault of file n says why it is not open; the others open regardless.
+std::array<FileFault, 8> open_record_files(const DosFiles& files, const std::string& base, Database& db);
+
+}  // namespace zem
