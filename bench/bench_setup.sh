@@ -45,6 +45,8 @@ run() {  # label; the line goes to standard error, the wall time to standard out
 }
 
 first=$(run "first run")
+findings=$("$build/zemc" check "$work/data/zem/SYSTEM" | wc -l)
+echo "zemc check on the base: $findings findings" >&2
 second=$(run "refresh, nothing changed")
 find "$work/man" -type f -exec touch {} +
 third=$(run "refresh, $package changed")
