@@ -37,7 +37,7 @@ echo "zem --setup: $pages page files of sections 1, 5, 7, 8 ($copied of them $pa
 
 run() {  # label; the line goes to standard error, the wall time to standard output
   /usr/bin/time -f "%e %U %S" -o "$work/time" env HOME="$work/home" XDG_DATA_HOME="$work/data" \
-    XDG_CONFIG_HOME="$work/config" MANPATH="$work/man" "$zem" --setup 2> "$work/err" || { cat "$work/err"; exit 1; }
+    XDG_CONFIG_HOME="$work/config" MANPATH="$work/man" "$zem" --setup 2> "$work/err" || { cat "$work/err" >&2; exit 1; }
   read -r wall user sys < "$work/time"
   summary=$(grep '^zemc: .*formatted' "$work/err" || true)
   printf '%-28s %8.1f s wall %8.1f s user %6.1f s sys   %s\n' "$1" "$wall" "$user" "$sys" "${summary#zemc: }" >&2
