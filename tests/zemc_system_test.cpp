@@ -60,7 +60,8 @@ TEST_F(Setup, WritesTheBaseAndConfigurationThenRefreshesWhatChanged) {
   const Base b(base);
   const auto index = joined(b.topic("MANUAL PAGES"));
   EXPECT_NE(index.find(" |expand|"), std::string::npos) << index;
-  EXPECT_NE(index.find("Info manuals\n |coreutils manual|"), std::string::npos) << index;
+  EXPECT_NE(index.find("\nInfo manuals\n |coreutils manual|"), std::string::npos) << index;
+  EXPECT_LT(index.find("Info manuals"), index.find(" |expand|")) << "the manuals before the pages, which may be cut";
   const auto page = joined(b.topic("EXPAND"));
   EXPECT_NE(page.find("The Info manual tells more: |expand invocation|"), std::string::npos) << page;
   EXPECT_EQ(b.first_line("EXPAND INVOCATION"), "(coreutils)expand invocation");

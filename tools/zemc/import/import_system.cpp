@@ -112,12 +112,16 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
 
   HelpSource source;
   source.files.push_back("(index)");
+  // The manuals first: a machine's pages may fill more lines than a topic
+  // holds, and the list is cut at its end.
   auto index = index_lines(pages, plan, kSections);
   if (!manuals.empty()) {
-    index.emplace_back();
-    index.push_back("Info manuals");
-    for (auto& l : info_index_lines(manuals, info)) index.push_back(std::move(l));
+    std::vector<std::string> info_lines = {"", "Info manuals"};
+    for (auto& l : info_index_lines(manuals, info)) info_lines.push_back(std::move(l));
+    index.insert(index.begin() + std::min<std::ptrdiff_t>(2, static_cast<std::ptrdiff_t>(index.size())),
+                 info_lines.begin(), info_lines.end());
   }
+  cut_lines(index, static_cast<std::size_t>(zem::kMaxRecords));
   source.topics.push_back(imported_topic(std::move(index), index_phrases, 0));
   std::size_t unknown = 0;
   for (std::size_t p = 0; p < pages.size(); ++p) {
