@@ -15,6 +15,7 @@ namespace {
 
 using testing::TempDir;
 using Lines = std::vector<std::string>;
+using namespace std::string_literals;
 
 std::string numbered_lines(int from, int to) {
   std::string t;
@@ -36,29 +37,58 @@ TEST(HistoryFile, MissingFileAndDirectoriesAreMadeOnTheFirstQuestion) {
   EXPECT_EQ(h.add("print a file"), (Lines{"print a file", "caf\x82", "print a file"}));
 }
 
-TEST(HistoryFile, CorruptFileIsReadUpToTheBadLine) {
+// A line that cannot be a question (another program's, damage) is passed
+// over when the file is read and kept as it is when it is written again:
+// what comes after it is never lost.
+TEST(HistoryFile, LinesThatAreNoQuestionAreSkippedAndKept) {
   const struct {
+    const char* what;
     std::string bytes;
-    Lines want;
+    Lines read;
+    std::string written;  // after adding "four"
   } cases[] = {
-      {"one\ntw\xffo\nthree\n", {"one"}},       // not UTF-8
-      {"one\na\x01" "b\nthree\n", {"one"}},     // a control character
-      {"one\n\xe2\x82\xac\nthree\n", {"one"}},  // the euro sign: no CP437 form
-      {std::string("one\n\0\nthree\n", 12), {"one"}},
-      {"one\r\ntwo", {"one", "two"}},           // CR LF, no last line end: fine
-      {"one\n\ntwo\n", {"one", "two"}},         // empty lines are skipped
+      {"not UTF-8", "one\ntw\xffo\nthree\n", {"one", "three"}, "one\ntw\xffo\nthree\nfour\n"},
+      {"a control character", "one\na\x01" "b\nthree\n", {"one", "three"}, "one\na\x01" "b\nthree\nfour\n"},
+      {"an escape", "one\n\x1b[2J\nthree\n", {"one", "three"}, "one\n\x1b[2J\nthree\nfour\n"},
+      {"a NUL", "one\n\0\nthree\n"s, {"one", "three"}, "one\n\0\nthree\nfour\n"s},
+      {"no CP437 form", "one\n\xe2\x82\xac\nthree\n", {"one", "three"}, "one\n\xe2\x82\xac\nthree\nfour\n"},
+      {"CJK", "one\n\xe4\xb8\xad\xe6\x96\x87\nthree\n", {"one", "three"},
+       "one\n\xe4\xb8\xad\xe6\x96\x87\nthree\nfour\n"},
+      {"a byte-order mark inside", "one\n\xef\xbb\xbftwo\nthree\n", {"one", "three"},
+       "one\n\xef\xbb\xbftwo\nthree\nfour\n"},
+      {"a byte-order mark at the start", "\xef\xbb\xbfone\ntwo\n", {"one", "two"}, "one\ntwo\nfour\n"},
+      {"a bad last line without its end", "one\n\xff", {"one"}, "one\n\xff\nfour\n"},
+      {"CR LF, no last line end", "one\r\ntwo", {"one", "two"}, "one\r\ntwo\nfour\n"},
+      {"empty lines go", "one\n\ntwo\n", {"one", "two"}, "one\ntwo\nfour\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
     dir.write("history", c.bytes);
     const HistoryFile h(dir / "history");
-    EXPECT_EQ(h.load(), c.want) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(h.load(), c.read) << c.what;
+    Lines added = c.read;
+    added.push_back("four");
+    EXPECT_EQ(h.add("four"), added) << c.what;
+    EXPECT_EQ(dir.read("history"), c.written) << c.what;
   }
-  // Written again, the file keeps what was read and the new question.
+}
+
+// Of a file past the 4 MiB read, the end is read: the newest questions.
+TEST(HistoryFile, AHugeFileIsReadFromItsEnd) {
   TempDir dir;
-  dir.write("history", "one\ntw\xffo\nthree\n");
-  EXPECT_EQ(HistoryFile(dir / "history").add("four"), (Lines{"one", "four"}));
-  EXPECT_EQ(dir.read("history"), "one\nfour\n");
+  std::string junk;
+  while (junk.size() < (5u << 20)) junk += "\xff not a question, written by something else\n";
+  dir.write("history", junk + numbered_lines(1, 1200));
+  const HistoryFile h(dir / "history");
+  const Lines read = h.load();
+  ASSERT_EQ(read.size(), HistoryFile::kMaxLines);
+  EXPECT_EQ(read.front(), "question 201");
+  EXPECT_EQ(read.back(), "question 1200");
+  const auto written = h.add("newest");
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->front(), "question 202");
+  EXPECT_EQ(written->back(), "newest");
+  EXPECT_EQ(h.load(), *written);
 }
 
 TEST(HistoryFile, AtMostAThousandLinesTheNewestKept) {
@@ -133,6 +163,9 @@ TEST(HistoryPath, StateHomeFirstThenHome) {
   EXPECT_EQ(history_path("", "/h"), std::filesystem::path("/h/.local/state/zem/history"));
   EXPECT_EQ(history_path(nullptr, "/h"), std::filesystem::path("/h/.local/state/zem/history"));
   EXPECT_EQ(history_path(nullptr, nullptr), std::filesystem::path());
+  // A relative state directory is no place at all: not the current directory.
+  EXPECT_EQ(history_path("state", "/h"), std::filesystem::path("/h/.local/state/zem/history"));
+  EXPECT_EQ(history_path("./s", nullptr), std::filesystem::path());
 }
 
 }  // namespace

@@ -23,9 +23,11 @@ class HistoryFile {
   explicit HistoryFile(std::filesystem::path path) : path_(std::move(path)) {}
   const std::filesystem::path& path() const { return path_; }
 
-  // The questions as CP437 texts, oldest first: the newest kMaxLines, read
-  // up to the first line that is no question (not UTF-8, a control
-  // character, a character code page 437 lacks). Empty when unreadable.
+  // The questions as CP437 texts, oldest first: the newest kMaxLines. A
+  // line that is no question (not UTF-8, a control character, a character
+  // code page 437 lacks) is passed over, and kept as it is when the file is
+  // written again; a byte-order mark at the start is passed over. Of a file
+  // over 4 MiB only the end is read. Empty when unreadable.
   std::vector<std::string> load() const;
 
   // Appends a question (CP437; an empty one, or one equal to the newest
@@ -39,7 +41,7 @@ class HistoryFile {
 };
 
 // $XDG_STATE_HOME/zem/history, else $HOME/.local/state/zem/history; empty
-// when neither is set. Takes the variables' values (null when unset).
+// when neither is set. A relative XDG_STATE_HOME counts as unset. Takes the variables' values (null when unset).
 std::filesystem::path history_path(const char* xdg_state_home, const char* home);
 
 }  // namespace zem
