@@ -35,7 +35,10 @@ TEST(LinkKind, ImageBeforeProgramBeforePhrase) {
   for (const auto& c : cases) EXPECT_EQ(linkkind(c.target), c.kind) << c.target;
 }
 
-TEST(ProgramLink, RunsTheUpperCasedTargetAndReturnsToThePage) {
+// The program is named in upper case (found under any case); its arguments
+// go as the author wrote them, or a case-sensitive system would get other
+// file names.
+TEST(ProgramLink, RunsTheArgumentsAsWrittenAndReturnsToThePage) {
   for (std::int16_t cls : {0, -1}) {
     ViewerRig rig;
     rig.app.config.settings.CLS = cls;
@@ -62,11 +65,11 @@ TEST(ProgramLink, RunsTheUpperCasedTargetAndReturnsToThePage) {
 
     const auto& runs = rig.machine.shell.runs;
     ASSERT_EQ(runs.size(), 3u) << cls;
-    EXPECT_EQ(runs[0].command, "EDIT.EXE NOTES.TXT ");
+    EXPECT_EQ(runs[0].command, "EDIT.EXE notes.txt ");
     EXPECT_EQ(runs[0].cleared, cls != 0);
     EXPECT_EQ(runs[0].base_dir, rig.app.db.dir);
-    EXPECT_EQ(runs[1].command, "EDIT.EXE NOTES.TXT ");
-    EXPECT_EQ(runs[2].command, "WWW.COMPANY SITE");  // ".COM" inside a word runs it
+    EXPECT_EQ(runs[1].command, "EDIT.EXE notes.txt ");
+    EXPECT_EQ(runs[2].command, "WWW.COMPANY site");  // ".COM" inside a word runs it
     for (const Seen& s : seen) {
       EXPECT_EQ(s.row, 1);
       EXPECT_EQ(s.col, 1);

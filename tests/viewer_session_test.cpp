@@ -41,7 +41,7 @@ TEST(ViewerSession, AskFollowGoBackRunAProgramAndLeave) {
   maincycle(rig.app);
 
   ASSERT_EQ(rig.machine.shell.runs.size(), 1u);
-  EXPECT_EQ(rig.machine.shell.runs[0].command, "SETUP.BAT /Q");
+  EXPECT_EQ(rig.machine.shell.runs[0].command, "SETUP.BAT /q");  // arguments as written
 
   // What stood on the screen at each key the viewer waited for.
   std::vector<const TextScreen*> topics;

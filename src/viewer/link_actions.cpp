@@ -1,6 +1,8 @@
 // Link actions. The target is the link's text with its spaces collapsed,
-// upper-cased; the same text is the command line, the image file name or
-// the phrase to look up.
+// upper-cased: it tells what kind of link it is, and is the image file name
+// or the phrase to look up. A program link runs its program, found under
+// any case, with the arguments as the author wrote them: on a system whose
+// file names have case, upper-cased arguments would name other files.
 #include "viewer/link_actions.h"
 
 #include "query/permute.h"
@@ -19,6 +21,17 @@ namespace {
 constexpr int kReasonRow = 24;
 constexpr int kReasonCol = 2;
 constexpr std::size_t kReasonWidth = 78;
+
+// The command a program link runs: the program's name upper-cased, the
+// rest of the link's text as written (upper-casing keeps every byte in its
+// place, so the name ends at the same blank in both).
+std::string program_command(const std::string& written) {
+  const std::string upper = upcase(written);
+  const auto start = upper.find_first_not_of(" \t");
+  const auto end = start == std::string::npos ? start : upper.find_first_of(" \t", start);
+  if (end == std::string::npos) return upper;
+  return upper.substr(0, end) + written.substr(end);
+}
 
 void lookup(Session& app, const std::string& target) {
   const ViewState& v = app.view;
@@ -55,17 +68,19 @@ LinkKind linkkind(const std::string& target) {
 void follow(Session& app) {
   const int sellink = app.history.at(app.view.level).sellink;
   if (sellink < 1 || sellink > LinkTab::kCapacity) return;
-  const std::string target = upcase(app.links.at(sellink).ltarget);
+  const std::string& written = app.links.at(sellink).ltarget;
+  const std::string target = upcase(written);
   if (linkkind(target) == LinkKind::kPhrase) {
     lookup(app, target);
     return;
   }
-  linkrun(app, target);
+  linkrun(app, written);
   showpage(app, false);
   viewkeys(app);
 }
 
-void linkrun(Session& app, const std::string& target) {
+void linkrun(Session& app, const std::string& written) {
+  const std::string target = upcase(written);
   TextScreen& screen = app.kit.screen;
   const Settings& s = app.config.settings;
   pushscr(app.kit.stack, screen, app.platform.speaker, s.SOUND);
@@ -80,7 +95,7 @@ void linkrun(Session& app, const std::string& target) {
   } else {
     screen.set_cursor(1, 1);
     screen.cursor_visible = true;
-    why = app.platform.shell.run(target, app.db.dir, s.CLS != 0, screen);
+    why = app.platform.shell.run(program_command(written), app.db.dir, s.CLS != 0, screen);
   }
   popscr(app.kit.stack, screen, app.platform.speaker, s.SOUND);
   screen.set_cursor(1, 1);

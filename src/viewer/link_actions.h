@@ -14,8 +14,8 @@ enum class LinkKind { kImage, kProgram, kPhrase };
 LinkKind linkkind(const std::string& target);
 // Follows the selected link of the current level.
 void follow(Session& app);
-// Runs the program or shows the image the target names, then puts the
-// viewer's screen back.
-void linkrun(Session& app, const std::string& target);
+// Runs the program or shows the image a link's text (as written) names,
+// then puts the viewer's screen back.
+void linkrun(Session& app, const std::string& written);
 
 }  // namespace zem
