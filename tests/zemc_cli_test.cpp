@@ -180,6 +180,26 @@ TEST(ZemcCli, EndingSignalsLeaveNoScratchDirectory) {
   }
 }
 
+// A build killed outright (SIGKILL) leaves its private directory behind;
+// the next build into that directory removes it and says so, but never
+// one a running build still holds.
+TEST(ZemcCli, ABuildRemovesScratchDirectoriesOfStoppedRuns) {
+  TempDir dir;
+  dir.write("a.zh", "@topic a\nA.\n");
+  std::filesystem::create_directories(dir / ".zemc-gone01" / "new");
+  dir.write(".zemc-gone01/new/HELP.ADB", std::string(780, 'x'));
+  std::filesystem::create_directory(dir / ".zemc-busy01");
+  const int held = ::open((dir / ".zemc-busy01").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // as the run that made it holds it
+  const auto r = zemc(dir, "build a.zh -o HELP");
+  ::close(held);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / ".zemc-gone01"));
+  EXPECT_TRUE(std::filesystem::exists(dir / ".zemc-busy01"));
+  EXPECT_NE(r.err.find("zemc: removed ./.zemc-gone01, left by a run that was stopped"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("busy"), std::string::npos) << r.err;
+}
+
 // Builds into one directory wait for each other, and the one waiting says
 // so: two builds of a base at once never leave it mixed.
 TEST(ZemcCli, BuildsWaitForEachOther) {

@@ -3,12 +3,18 @@
 // rebuilds a source to compare it with the original files. While it
 // exists, SIGINT, SIGTERM, SIGHUP and SIGQUIT wait: a run ended by one of
 // them removes the directory first (and finishes or undoes an install).
+// A run that could not (killed with SIGKILL, or the machine stopped) leaves
+// it behind: the next scratch directory made in that parent directory (not
+// the system's temporary one) removes it, and says so on standard error.
+// The lock the run held on it tells that the run is gone.
 #pragma once
 
 #include <signal.h>
 
 #include <filesystem>
 #include <string>
+
+#include "platform/file_io.h"
 
 namespace zemc {
 
@@ -26,6 +32,7 @@ class ScratchDir {
 
  private:
   std::filesystem::path path_;
+  zem::UniqueFd lock_;  // held while the directory is in use
   std::string error_;
   sigset_t old_mask_{};
 };
