@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <span>
 
@@ -15,6 +16,7 @@
 #include "app/startup.h"
 #include "screen/window.h"
 #include "app_rig.h"
+#include "core/crc32.h"
 #include "inspect/database_files.h"
 
 namespace zem {
@@ -88,12 +90,38 @@ TEST(Prepare, DatabaseNameFromTheTailOrTheSetting) {
   }
 }
 
-TEST(Prepare, FirstPeriodCutsEvenInADirectory) {
+// The cut at the first period belongs to the file name: a directory keeps
+// its periods, zem and zemc take the name alike, and a failure names the
+// file looked for.
+TEST(Prepare, APeriodInADirectoryIsTheDirectorys) {
+  const struct {
+    std::string tail, on_disk, basename;
+  } cases[] = {
+      {"dot.dir/acc", "dot.dir/ACC", "DOT.DIR/ACC"},
+      {"dot.dir/acc.v2", "dot.dir/ACC", "DOT.DIR/ACC"},
+      {"./demo", "DEMO", "./DEMO"},
+      {"sub/../base/lnk.ax1", "base/LNK", "SUB/../BASE/LNK"},
+      {"c.v2\\help", "c.v2/HELP", "C.V2\\HELP"},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    std::filesystem::create_directories(rig.dir / c.on_disk);
+    std::filesystem::remove(rig.dir / c.on_disk);
+    std::filesystem::create_directories(rig.dir / "sub");
+    rig.write_db(c.on_disk);
+    const auto failure = prepare(rig.app, c.tail);
+    EXPECT_FALSE(failure) << c.tail << ": " << failure->detail;
+    EXPECT_EQ(rig.app.db.basename, c.basename) << c.tail;
+    std::string absolute = (rig.dir / c.tail).string();
+    std::replace(absolute.begin(), absolute.end(), '\\', '/');
+    const auto files = zemc::read_database_files(absolute);
+    EXPECT_TRUE(files.files[kAx1] && files.files[kTopicBase]) << c.tail << ": " << files.why[kAx1];
+  }
   Rig rig;
-  const auto failure = prepare(rig.app, "c:\\docs.v2\\help");
+  std::filesystem::create_directory(rig.dir / "dot.dir");
+  const auto failure = prepare(rig.app, "dot.dir/none");
   ASSERT_TRUE(failure);
-  EXPECT_EQ(rig.app.db.basename, "C:\\DOCS");
-  EXPECT_EQ(failure->detail.rfind("c:\\docs.AX1", 0), 0u) << failure->detail;
+  EXPECT_EQ(failure->detail, "dot.dir/none.AX1: missing, or not a readable file");
 }
 
 // Two directories that differ only in case, each with a help base: the
@@ -277,7 +305,7 @@ void write_manifest(Rig& rig) {
     if (!std::filesystem::exists(rig.dir / ("HELP" + std::string(ext)))) continue;
     const std::string bytes = rig.dir.read("HELP" + std::string(ext));
     m.entries.push_back({ext, bytes.size(),
-                         crc32(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))});
+                         zemc::crc32(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))});
   }
   rig.dir.write("HELP.SUM", manifest_text(m));
 }
@@ -300,8 +328,10 @@ TEST(Openbase, FilesMustHaveTheSizesOfTheManifest) {
        "HELP.ADB: 1 bytes where HELP.SUM says 156: the help base is incomplete or mixed from two builds"},
       {"a listed default phrase file gone", [](Rig& r) { std::filesystem::remove(r.dir / "HELP.MK"); },
        "Missing data file", "HELP.MK: missing, though HELP.SUM lists it"},
-      {"not a manifest", [](Rig& r) { r.dir.write("HELP.SUM", "zem help base 1\n.AX1 12\n"); }, "Missing data file",
-       "HELP.SUM: line 2 is not a file's extension, size and CRC-32"},
+      {"not a manifest", [](Rig& r) { r.dir.write("HELP.SUM", "zem help base 1\n.AX1 12\n"); },
+       "The list of the help base's files is damaged.", "HELP.SUM: line 2 is not a file's extension, size and CRC-32"},
+      {"a manifest too large", [](Rig& r) { r.dir.write("HELP.SUM", std::string(kManifestRead + 1, 'x')); },
+       "The list of the help base's files is damaged.", "HELP.SUM: is too large to be a manifest"},
   };
   for (const auto& c : cases) {
     Rig rig;

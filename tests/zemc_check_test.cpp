@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 
+#include "core/crc32.h"
 #include "inspect/checker.h"
 #include "query/db_writer.h"
 #include "query/manifest.h"
@@ -170,7 +171,7 @@ TEST(ZemcCheck, FileShapes) {
 // The manifest a build writes last: each file it lists must still have
 // the size and CRC-32 it gives.
 std::uint32_t crc_of(std::string_view bytes) {
-  return zem::crc32(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  return zemc::crc32(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::string manifest_of(const TempDir& d) {
@@ -221,7 +222,7 @@ TEST(ZemcCheck, FilesAgainstTheManifest) {
 TEST(ZemcCheck, CrcOfAFileReadInPieces) {
   EXPECT_EQ(crc_of("123456789"), 0xCBF43926u);  // the check value of this CRC-32
   const auto digits = reinterpret_cast<const std::uint8_t*>("123456789");
-  EXPECT_EQ(zem::crc32(std::span(digits + 4, 5), zem::crc32(std::span(digits, 4))), 0xCBF43926u);
+  EXPECT_EQ(zemc::crc32(std::span(digits + 4, 5), zemc::crc32(std::span(digits, 4))), 0xCBF43926u);
 
   // A topic base larger than one piece of a pass: checked whole, and a
   // byte changed past the first piece is found.

@@ -25,7 +25,7 @@ std::string file_name(const std::string& base, int n) {
 
 std::optional<StartupFailure> openbase(App& app) {
   std::string& db_name = app.config.settings.DB;
-  if (const auto dot = db_name.find('.'); dot != std::string::npos) db_name.resize(dot);
+  db_name = base_name(db_name);
   Database& db = app.db;
   db.basename = db_name;
   // A name typed on the command line differs from the DB setting only in
@@ -42,8 +42,16 @@ std::optional<StartupFailure> openbase(App& app) {
   if (!fexist(files, topics)) return missing(app, 4, topics, kNotThere);
   // A base built by zemc lists its files' sizes: one that does not match
   // was cut short or mixed from two builds, and is not opened.
-  if (const auto fault = check_sizes(files, base))
+  if (const auto fault = check_sizes(files, base)) {
+    // The list itself at fault: that, not a missing part, is what is wrong.
+    if (fault->file == base + std::string(kManifestExt)) {
+      const bool unread = fault->why.starts_with("cannot be read");
+      return StartupFailure{StartupFailure::Kind::kMissingFile,
+                            std::string("The list of the help base's files ") + (unread ? "cannot be read." : "is damaged."),
+                            fault->file + ": " + fault->why};
+    }
     return missing(app, fault->file == topics ? 4 : 3, fault->file, fault->why);
+  }
   if (const auto first = files.resolve(file_name(base, kAx1))) db.dir = first->parent_path();
 
   db.defphrase.clear();

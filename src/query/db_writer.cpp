@@ -3,9 +3,10 @@
 #include "query/db_writer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
+
+#include "platform/file_io.h"
+#include "query/base_files.h"
 
 namespace zem {
 
@@ -28,19 +29,11 @@ void sort_records(std::vector<KeyRec>& recs, std::size_t width) {
   });
 }
 
-std::string write_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (out) out.close();
-  if (!out) return path.string() + ": " + std::strerror(errno);
-  return {};
-}
-
-std::string write_records(const std::filesystem::path& path, const std::vector<KeyRec>& recs) {
+std::string records_text(const std::vector<KeyRec>& recs) {
   std::string bytes;
   bytes.reserve(recs.size() * kKeyRecLength);
   for (const auto& r : recs) bytes.append(reinterpret_cast<const char*>(r.bytes.data()), kKeyRecLength);
-  return write_file(path, bytes);
+  return bytes;
 }
 
 std::filesystem::path with_ext(const std::filesystem::path& base, std::string_view ext) {
@@ -66,8 +59,7 @@ KeyRec make_synonym(std::string_view word, std::string_view replacement) {
   return r;
 }
 
-std::string write_database(const std::filesystem::path& base, const DatabaseContent& content,
-                           WriteOptions options) {
+std::string each_base_file(const DatabaseContent& content, WriteOptions options, const BaseFileSink& sink) {
   std::array<std::vector<KeyRec>, 7> files;
   for (int n = kAx1; n <= kAx4; ++n)
     for (const auto& e : content.phrases[static_cast<std::size_t>(n)])
@@ -78,8 +70,7 @@ std::string write_database(const std::filesystem::path& base, const DatabaseCont
   for (int n = kAx1; n <= kSynonyms; ++n) {
     auto& recs = files[static_cast<std::size_t>(n)];
     if (options.sort) sort_records(recs, n == kSynonyms ? kSynonymPartLength : kKeyTextLength);
-    if (auto why = write_records(with_ext(base, kExtensions[static_cast<std::size_t>(n)]), recs); !why.empty())
-      return why;
+    if (auto why = sink(kExtensions[static_cast<std::size_t>(n)], records_text(recs)); !why.empty()) return why;
   }
 
   std::string lines;
@@ -89,13 +80,20 @@ std::string write_database(const std::filesystem::path& base, const DatabaseCont
     rec.replace(0, std::min(line.size(), kLineRecLength), line, 0, kLineRecLength);
     lines += rec;
   }
-  if (auto why = write_file(with_ext(base, kExtensions[kTopicBase]), lines); !why.empty()) return why;
+  if (auto why = sink(kExtensions[kTopicBase], lines); !why.empty()) return why;
+  if (content.defphrase) return sink(kDefaultPhraseExt, "\"" + *content.defphrase + "\"\r\n");
+  return {};
+}
 
-  const auto mk = with_ext(base, kDefaultPhraseExt);
-  if (content.defphrase) return write_file(mk, "\"" + *content.defphrase + "\"\r\n");
+std::string write_database(const std::filesystem::path& base, const DatabaseContent& content,
+                           WriteOptions options) {
+  const std::string why = each_base_file(content, options, [&base](std::string_view ext, std::string_view bytes) {
+    return write_new_file(with_ext(base, ext), bytes, false);
+  });
+  if (!why.empty() || content.defphrase) return why;
   // A default phrase left over from an earlier build would still be read.
   std::error_code ec;
-  std::filesystem::remove(mk, ec);
+  std::filesystem::remove(with_ext(base, kDefaultPhraseExt), ec);
   return {};
 }
 

@@ -2,7 +2,6 @@
 // zemc alone, so anything unexpected in it means it is not one.
 #include "query/manifest.h"
 
-#include <array>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -13,17 +12,6 @@ namespace zem {
 
 namespace {
 
-
-constexpr std::array<std::uint32_t, 256> make_table() {
-  std::array<std::uint32_t, 256> t{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[n] = c;
-  }
-  return t;
-}
-constexpr auto kCrcTable = make_table();
 
 bool known_ext(std::string_view ext) {
   if (ext == kDefaultPhraseExt) return true;
@@ -52,12 +40,6 @@ const ManifestEntry* Manifest::find(std::string_view ext) const {
   for (const auto& e : entries)
     if (e.ext == ext) return &e;
   return nullptr;
-}
-
-std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t before) {
-  std::uint32_t c = before ^ 0xFFFFFFFFu;
-  for (const std::uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
 }
 
 std::string manifest_text(const Manifest& m) {

@@ -40,10 +40,6 @@ struct Manifest {
   const ManifestEntry* find(std::string_view ext) const;
 };
 
-// CRC-32 as zip and PNG compute it (polynomial 0xEDB88320, reflected). A
-// file read in pieces: crc32(b, crc32(a)) is the CRC-32 of a then b.
-std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t before = 0);
-
 std::string manifest_text(const Manifest& m);
 // The manifest of a file's bytes, or nothing with `why` saying what is wrong.
 std::optional<Manifest> parse_manifest(std::span<const std::uint8_t> bytes, std::string& why);

@@ -5,6 +5,12 @@
 
 namespace zem {
 
+std::string base_name(std::string_view name) {
+  const auto dirs = name.find_last_of("\\/");
+  const auto dot = name.find('.', dirs == std::string_view::npos ? 0 : dirs + 1);
+  return std::string(name.substr(0, dot));
+}
+
 std::int64_t record_count(std::uint64_t size, std::size_t record_length) {
   return round_half_even(static_cast<double>(size) / static_cast<double>(record_length));
 }

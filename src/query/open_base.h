@@ -6,11 +6,18 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_files.h"
 #include "query/database.h"
 
 namespace zem {
+
+// A help base's name as given (on zem's command line, in the DB setting,
+// to zemc): its file name cut at the first period, so that HELP.AX1 and
+// HELP.WHATEVER both name HELP. A period in a directory before the file
+// name is that directory's.
+std::string base_name(std::string_view name);
 
 // The records a file of `size` bytes holds: its length over the record
 // length, halves to even (a partial last record counts from its half).

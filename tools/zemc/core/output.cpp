@@ -8,14 +8,16 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <system_error>
 #include <vector>
 
 #include "platform/file_io.h"
+#include "query/base_files.h"
 #include "query/database.h"
 #include "query/manifest.h"
+#include "query/open_base.h"
+#include "crc32.h"
 #include "scratch_dir.h"
 #include "text/printable.h"
 
@@ -27,10 +29,10 @@ std::string check_output_name(const std::string& name) {
   const fs::path p(name);
   const std::string base = p.filename().string();
   if (base.empty() || base == "." || base == "..") return "the database name " + name + " names no file";
-  // zem cuts a database name at its first period, so such a name could
-  // never be opened.
-  if (base.find('.') != std::string::npos)
-    return "the database name " + base + " holds a period; zem would look for " + base.substr(0, base.find('.')) +
+  // zem cuts a database's file name at its first period, so such a name
+  // could never be opened.
+  if (zem::base_name(name) != name)
+    return "the database name " + base + " holds a period; zem would look for " + zem::base_name(name) +
            ".AX1 and so on";
   return {};
 }
@@ -44,14 +46,6 @@ fs::path parent_of(const std::string& name) {
 
 std::string cannot(const std::string& what, const fs::path& p, const std::error_code& ec) {
   return "cannot " + what + " " + p.string() + ": " + ec.message();
-}
-
-std::optional<std::vector<std::uint8_t>> slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) return std::nullopt;
-  return bytes;
 }
 
 // A file of the scratch directory, on the disk before it is renamed into
@@ -166,18 +160,18 @@ std::string install_database(const zem::DatabaseContent& content, const std::str
   fs::create_directory(fresh, ec);
   if (!ec) fs::create_directory(kept, ec);
   if (ec) return cannot("make", kept, ec);
-  if (auto why = zem::write_database(fresh / base, content); !why.empty()) return why;
-
-  std::vector<std::string> extensions;
-  for (int n = 1; n <= zem::kTopicBase; ++n) extensions.emplace_back(zem::kExtensions[static_cast<std::size_t>(n)]);
-  if (content.defphrase) extensions.emplace_back(zem::kDefaultPhraseExt);
-  // The manifest is made from the bytes as written.
+  // Every file reaches the disk before any is renamed into place, and the
+  // manifest takes each one's size and CRC-32 from the bytes as they are
+  // written (in the order the install puts them in place).
   zem::Manifest manifest;
-  for (const auto& ext : extensions) {
-    const auto bytes = slurp(fresh / (base + ext));
-    if (!bytes) return "cannot read back " + (fresh / (base + ext)).string();
-    manifest.entries.push_back({ext, bytes->size(), zem::crc32(*bytes)});
-  }
+  std::vector<std::string> extensions;
+  const std::string unwritten = zem::each_base_file(content, {}, [&](std::string_view ext, std::string_view bytes) {
+    const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    manifest.entries.push_back({std::string(ext), bytes.size(), crc32(data)});
+    extensions.emplace_back(ext);
+    return write_file(fresh / (base + std::string(ext)), bytes);
+  });
+  if (!unwritten.empty()) return unwritten;
   const std::string sum = base + std::string(zem::kManifestExt);
   if (auto why = write_file(fresh / sum, zem::manifest_text(manifest)); !why.empty()) return why;
 

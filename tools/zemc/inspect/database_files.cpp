@@ -3,19 +3,12 @@
 
 #include <algorithm>
 
+#include "core/crc32.h"
 #include "platform/dos_files.h"
 #include "query/default_phrase.h"
-#include "text/text_utils.h"
+#include "query/open_base.h"
 
 namespace zemc {
-
-namespace {
-
-bool iends_with(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && zem::upcase(s.substr(s.size() - suffix.size())) == suffix;
-}
-
-}  // namespace
 
 std::span<const std::uint8_t> FileBytes::span() const {
   if (const auto* m = std::get_if<zem::MappedFile>(&bytes_))
@@ -33,7 +26,7 @@ std::uint32_t FileBytes::crc32() const {
   std::uint32_t crc = 0;
   for (std::size_t at = 0; at < all.size(); at += kPassPiece) {
     const auto n = std::min(kPassPiece, all.size() - at);
-    crc = zem::crc32(all.subspan(at, n), crc);
+    crc = zemc::crc32(all.subspan(at, n), crc);
     done_with(at, at + n);
   }
   return crc;
@@ -53,15 +46,7 @@ const std::uint8_t* DatabaseFiles::record(int n, std::size_t r) const {
 
 DatabaseFiles read_database_files(std::string_view name) {
   DatabaseFiles db;
-  db.name = std::string(name);
-  for (int n = 1; n <= zem::kTopicBase; ++n) {
-    if (iends_with(db.name, zem::kExtensions[static_cast<std::size_t>(n)])) {
-      db.name.resize(db.name.size() - zem::kExtensions[static_cast<std::size_t>(n)].size());
-      break;
-    }
-  }
-  for (auto ext : {zem::kDefaultPhraseExt, zem::kManifestExt})
-    if (iends_with(db.name, ext)) db.name.resize(db.name.size() - ext.size());
+  db.name = zem::base_name(name);
   const zem::DosFiles files;
   for (int n = 1; n <= zem::kTopicBase; ++n) {
     const auto i = static_cast<std::size_t>(n);

@@ -60,7 +60,7 @@ struct DatabaseFiles {
   const std::uint8_t* record(int n, std::size_t r) const;  // r from 1
 };
 
-// `name` may carry one of the database extensions; it is dropped.
+// `name` is taken as zem takes it (see base_name): HELP.AX1 names HELP.
 DatabaseFiles read_database_files(std::string_view name);
 
 // A key record's text (first `width` bytes without trailing spaces).
