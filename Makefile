@@ -22,8 +22,11 @@ deps:
 	  else echo "missing packages (run as root to install):$$missing"; fi; \
 	fi
 
+# CMAKE_OPTIONS reach a build configured here first, such as CI's
+# -DZEM_WERROR=ON (warnings as errors).
+CMAKE_OPTIONS ?=
 configure: deps
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

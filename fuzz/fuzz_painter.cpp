@@ -75,7 +75,7 @@ class Bytes {
  public:
   Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool more() const { return at_ < size_; }
-  int next() { return at_ < size_ ? data_[at_++] : 0; }
+  std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
 
  private:
   const std::uint8_t* data_;
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   while (in.more()) {
     const int op = in.next();
-    const Glyph g{kGlyphs[in.next() % std::size(kGlyphs)], pen_of(static_cast<std::uint8_t>(in.next()), depth)};
+    const Glyph g{kGlyphs[in.next() % std::size(kGlyphs)], pen_of(in.next(), depth)};
     const int row = in.next() % kRows, col = in.next() % kCols;
     switch (op % 6) {
       case 0: {  // a run of one glyph, to the end of the line at most

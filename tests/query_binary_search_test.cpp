@@ -19,7 +19,7 @@ void set_file(Database& db, int n, const std::vector<std::string>& keys, int cou
     bytes.insert(bytes.end(), r.bytes.begin(), r.bytes.end());
   }
   db.files[static_cast<std::size_t>(n)] = std::make_unique<RecordFile>(std::move(bytes), kKeyRecLength);
-  db.reccount[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(count < 0 ? keys.size() : count);
+  db.reccount[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(count < 0 ? static_cast<int>(keys.size()) : count);
   index_keys(db);
 }
 

@@ -26,7 +26,7 @@ using testing::QueryRig;
 void put(Database& db, int n, const std::vector<std::string>& keys) {
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const KeyRec r = make_keyrec(keys[i], TopicRef{static_cast<std::int32_t>(100 * n + i), 1});
+    const KeyRec r = make_keyrec(keys[i], TopicRef{100 * n + static_cast<std::int32_t>(i), 1});
     bytes.insert(bytes.end(), r.bytes.begin(), r.bytes.end());
   }
   db.reccount[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(keys.size());

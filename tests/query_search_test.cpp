@@ -167,7 +167,7 @@ TEST(PhraseSearch, AgreesWithThePlainSearch) {
       std::vector<std::string> keys;
       const std::size_t count = pick(12);
       for (std::size_t r = 0; r < count; ++r) {
-        const std::size_t words = std::max<std::size_t>(1, n + pick(3) - 1);
+        const std::size_t words = std::max<std::size_t>(1, static_cast<std::size_t>(n) + pick(3) - 1);
         std::string key;
         for (std::size_t w = 0; w < words; ++w) key += (w ? " " : "") + pool[pick(pool.size())];
         keys.push_back(key);

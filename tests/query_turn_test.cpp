@@ -217,14 +217,14 @@ TEST_F(QueryTurn, PromptKeys) {
       {"Alt+H shows help", {"h", "M-h", "?", "Esc"}, true, "h"},
   };
   for (const auto& c : cases) {
-    QueryRig rig;
-    rig.database(content);
+    QueryRig fresh;
+    fresh.database(content);
     // One key a tick, so that the help window's flush finds none typed ahead.
-    std::int64_t at = rig.machine.clock.now;
-    for (const auto& k : c.keys) rig.keys().key_at(++at, k);
-    EXPECT_EQ(askturn(rig.app), c.left) << c.name;
-    EXPECT_EQ(rig.app.query.lastask, c.lastask) << c.name;
-    EXPECT_EQ(rig.keys().pending(), 0u) << c.name;
+    std::int64_t at = fresh.machine.clock.now;
+    for (const auto& k : c.keys) fresh.keys().key_at(++at, k);
+    EXPECT_EQ(askturn(fresh.app), c.left) << c.name;
+    EXPECT_EQ(fresh.app.query.lastask, c.lastask) << c.name;
+    EXPECT_EQ(fresh.keys().pending(), 0u) << c.name;
   }
 }
 

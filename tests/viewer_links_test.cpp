@@ -39,7 +39,7 @@ TEST(LinkKind, ImageBeforeProgramBeforePhrase) {
 // go as the author wrote them, or a case-sensitive system would get other
 // file names.
 TEST(ProgramLink, RunsTheArgumentsAsWrittenAndReturnsToThePage) {
-  for (std::int16_t cls : {0, -1}) {
+  for (const std::int16_t cls : {std::int16_t{0}, std::int16_t{-1}}) {
     ViewerRig rig;
     rig.app.config.settings.CLS = cls;
     rig.topicbase({"Plain |intro| then |Edit.exe   notes.txt |", "Visit |www.company site|"});
@@ -106,7 +106,7 @@ TEST(ImageLink, ShownOverTheWholeScreenUntilAKey) {
     std::string link;
     std::string disk_name;
     std::optional<std::string> file;
-    int cells_from_file;  // the rest shows what the work array held
+    std::size_t cells_from_file;  // the rest shows what the work array held
   } cases[] = {
       {"full image, name in another case", "|Pic.scr|", "pic.scr", image(2000, 'A'), 2000},
       {"image before batch file", "|show.scr.bat|", "SHOW.SCR.BAT", image(2000, 'a'), 2000},
@@ -130,12 +130,12 @@ TEST(ImageLink, ShownOverTheWholeScreenUntilAKey) {
     const auto& h = rig.display.waits;
     ASSERT_EQ(h.size(), 3u) << c.name;
     const TextScreen& shown = h[1];
-    for (int i = 0; i < kCells; ++i) {
+    for (std::size_t i = 0; i < kCells; ++i) {
       const Cell want = i < c.cells_from_file
                             ? make_cell(static_cast<std::uint8_t>((*c.file)[7 + 2 * i]),
                                         static_cast<std::uint8_t>((*c.file)[8 + 2 * i]))
-                            : held[static_cast<std::size_t>(i)];
-      ASSERT_EQ(shown.cells[static_cast<std::size_t>(i)], want) << c.name << " cell " << i;
+                            : held[i];
+      ASSERT_EQ(shown.cells[i], want) << c.name << " cell " << i;
     }
     EXPECT_FALSE(shown.cursor_visible) << c.name;
     if (c.file) {

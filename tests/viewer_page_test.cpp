@@ -191,7 +191,7 @@ TEST(TopicBounds, LinesOutsideTheBaseShowBlank) {
 }
 
 TEST(TopicBounds, EmptyOrNegativeLineCountShowsAnEmptyWindow) {
-  for (std::int16_t count : {0, -3}) {
+  for (const std::int16_t count : {std::int16_t{0}, std::int16_t{-3}}) {
     ViewerRig rig;
     rig.topicbase({"|link|"});
     rig.keys().key("Enter");  // refused: no links

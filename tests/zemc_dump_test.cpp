@@ -49,7 +49,7 @@ TEST(ZemcDump, DemoRoundTrips) { expect_round_trip({ZEM_SOURCE_DIR "/demo/demo.z
 // lines with blank lines inside and at the end, links, lines that begin
 // with "@", CP437 letters and box characters, phrases of 1 to 4 words,
 // synonyms, extra words and a default phrase.
-std::string generated_source(unsigned seed, int topics) {
+std::string generated_source(unsigned seed, unsigned topics) {
   unsigned state = seed;
   auto next = [&](unsigned n) {
     state = state * 1103515245u + 12345u;
@@ -57,7 +57,7 @@ std::string generated_source(unsigned seed, int topics) {
   };
   const char* words[] = {"file", "copy", "caf\xC3\xA9", "print", "dir", "x-ray", "o'clock", "\xC3\xBC" "ber", "net", "tar"};
   std::string s = "@default topic 1\n@synonym folder dir\n@word spare unused\n";
-  for (int t = 1; t <= topics; ++t) {
+  for (unsigned t = 1; t <= topics; ++t) {
     s += "@topic topic " + std::to_string(t) + "\n";
     for (unsigned p = next(4); p > 0; --p) {
       s += "@phrase";

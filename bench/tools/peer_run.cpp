@@ -83,8 +83,12 @@ struct Outcome {
 };
 
 double cpu_ms(const rusage& ru) {
-  return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+  using namespace std::chrono;
+  const auto spent = seconds(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + microseconds(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+  return duration<double, std::milli>(spent).count();
 }
+
+double mib(long kib) { return static_cast<double>(kib) / 1024.0; }
 
 // A program on a pseudo-terminal of 80x25, read through libvterm.
 class Pty {
@@ -420,9 +424,9 @@ void report_bytes(const Options& o, const std::string& less, const std::string& 
   line("typed character at the prompt", &Bytes::typed, false);
   line("one-line scroll of a topic / line down", &Bytes::scroll, true);
   line("help window / page down", &Bytes::page, true);
-  std::printf("%-40s %10.1f %10s %10.1f\n", "peak memory of that session (MiB)", z.max_rss_kib / 1024.0,
-              o.before.empty() ? "" : std::to_string(b.max_rss_kib / 1024.0).substr(0, 4).c_str(),
-              pg.max_rss_kib / 1024.0);
+  std::printf("%-40s %10.1f %10s %10.1f\n", "peak memory of that session (MiB)", mib(z.max_rss_kib),
+              o.before.empty() ? "" : std::to_string(mib(b.max_rss_kib)).substr(0, 4).c_str(),
+              mib(pg.max_rss_kib));
 }
 
 }  // namespace

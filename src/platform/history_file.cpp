@@ -130,7 +130,7 @@ std::optional<std::vector<std::string>> HistoryFile::add(std::string_view questi
   // The oldest questions past the limit go; the lines that are no
   // questions stay where they are.
   std::size_t extra = 0;
-  for (const Line& l : lines) extra += l.question ? 1 : 0;
+  for (const Line& l : lines) extra += l.question.has_value();
   extra = extra > kMaxLines ? extra - kMaxLines : 0;
   if (questions.size() > kMaxLines) questions.erase(questions.begin());
 

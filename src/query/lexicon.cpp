@@ -60,7 +60,11 @@ void Lexicon::count_phrases(const Database& db) {
   // A vocabulary word may hold spaces (a synonym's replacement can): it is
   // then a run of several pieces of a phrase.
   std::size_t longest = 1;
-  for (const auto& w : words_) longest = std::max<std::size_t>(longest, 1 + std::count(w.begin(), w.end(), ' '));
+  for (const auto& w : words_) {
+    std::size_t pieces = 1;
+    for (const char c : w) pieces += c == ' ';
+    longest = std::max(longest, pieces);
+  }
   std::vector<Id> seen;  // the words of one phrase, each counted once
   std::vector<std::pair<std::size_t, std::size_t>> pieces;  // start and end of each piece
   for (int n = kAx1; n <= kAx4; ++n) {
@@ -69,7 +73,7 @@ void Lexicon::count_phrases(const Database& db) {
     for (int r = 1; r <= db.reccount[static_cast<std::size_t>(n)]; ++r) {
       const KeyRec rec = read_keyrec(*file, r);
       if (const TopicRef t = rec.topic(); t.first_line > 0 && t.line_count > 0)
-        topic_lines_.emplace_back(t.first_line, static_cast<std::uint64_t>(t.first_line) + t.line_count);
+        topic_lines_.emplace_back(t.first_line, static_cast<std::uint64_t>(t.first_line) + static_cast<std::uint16_t>(t.line_count));
       std::string_view key(reinterpret_cast<const char*>(rec.bytes.data()), kKeyTextLength);
       key = key.substr(0, key.find_last_not_of(' ') + 1);
       ++phrases_;

@@ -24,8 +24,8 @@ class Prefixes {
  public:
   Prefixes(const KeySummary& keys, const QuestionWords& words, int n) : keys_(keys), words_(words), n_(n) {
     for (int i = 1; i <= n_; ++i) {
-      s1_[i] = word(kSeqStart, i);
-      p1_[i] = keys_.may_begin(s1_[i]);
+      s1_[slot_index(i)] = word(kSeqStart, i);
+      p1_[slot_index(i)] = keys_.may_begin(s1_[slot_index(i)]);
     }
   }
 
@@ -33,21 +33,21 @@ class Prefixes {
   std::uint64_t word(std::uint64_t state, int w) const { return words_.after(state, w); }
   bool may_be_key(std::uint64_t state) const { return keys_.may_be_key(state); }
 
-  bool p1(int a) const { return p1_[a]; }
-  std::uint64_t s1(int a) const { return s1_[a]; }
+  bool p1(int a) const { return p1_[slot_index(a)]; }
+  std::uint64_t s1(int a) const { return s1_[slot_index(a)]; }
 
   // Pairs, computed once for all ordered pairs of distinct words.
   void pairs() {
     for (int i = 1; i <= n_; ++i)
       for (int j = 1; j <= n_; ++j) {
-        p2_[i][j] = false;
-        if (i == j || !p1_[i]) continue;
-        s2_[i][j] = word(s1_[i], j);
-        p2_[i][j] = keys_.may_begin(s2_[i][j]);
+        p2_[slot_index(i)][slot_index(j)] = false;
+        if (i == j || !p1_[slot_index(i)]) continue;
+        s2_[slot_index(i)][slot_index(j)] = word(s1_[slot_index(i)], j);
+        p2_[slot_index(i)][slot_index(j)] = keys_.may_begin(s2_[slot_index(i)][slot_index(j)]);
       }
   }
-  bool p2(int a, int b) const { return p2_[a][b]; }
-  std::uint64_t s2(int a, int b) const { return s2_[a][b]; }
+  bool p2(int a, int b) const { return p2_[slot_index(a)][slot_index(b)]; }
+  std::uint64_t s2(int a, int b) const { return s2_[slot_index(a)][slot_index(b)]; }
 
   // Triples, from the pairs that may begin a key.
   void triples() {
@@ -55,11 +55,11 @@ class Prefixes {
     s3_.resize(p3_.size());
     for (int i = 1; i <= n_; ++i)
       for (int j = 1; j <= n_; ++j) {
-        if (!p2_[i][j]) continue;
+        if (!p2_[slot_index(i)][slot_index(j)]) continue;
         for (int k = 1; k <= n_; ++k) {
           if (k == i || k == j) continue;
           const std::size_t x = at(i, j, k);
-          s3_[x] = word(s2_[i][j], k);
+          s3_[x] = word(s2_[slot_index(i)][slot_index(j)], k);
           p3_[x] = keys_.may_begin(s3_[x]);
         }
       }
@@ -68,7 +68,7 @@ class Prefixes {
   std::uint64_t s3(int a, int b, int c) const { return s3_[at(a, b, c)]; }
 
  private:
-  static std::size_t at(int a, int b, int c) { return static_cast<std::size_t>((a * kSlots + b) * kSlots + c); }
+  static std::size_t at(int a, int b, int c) { return (slot_index(a) * kSlots + slot_index(b)) * kSlots + slot_index(c); }
 
   const KeySummary& keys_;
   const QuestionWords& words_;

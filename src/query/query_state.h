@@ -25,6 +25,10 @@ struct WordMatch {
   WordHow how = WordHow::kExact;
 };
 
+// A word slot (1..kMaxWords), as combinations and sequences of words hold
+// it, as the index of the per-word tables.
+constexpr std::size_t slot_index(int slot) { return static_cast<std::size_t>(slot); }
+
 struct QueryState {
   static constexpr int kMaxWords = 31;
   std::string askline;

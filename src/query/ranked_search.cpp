@@ -61,10 +61,10 @@ class Walk {
       : search_(search), db_(db), words_(q), weights_(weights), tuning_(tuning), n_(std::clamp<int>(q.wordn, 0, QueryState::kMaxWords)) {
     for (int s = 1; s <= n_; ++s) {
       // A word typed twice counts once: it is known by its first slot.
-      first_[s] = s;
+      first_[slot_index(s)] = s;
       for (int t = 1; t < s; ++t)
         if (q.wordtab[static_cast<std::size_t>(t)] == q.wordtab[static_cast<std::size_t>(s)]) {
-          first_[s] = first_[t];
+          first_[slot_index(s)] = first_[slot_index(t)];
           break;
         }
     }
@@ -108,11 +108,11 @@ class Walk {
     int distinct = 0;
     double sum = 0;
     for (const int s : seq) {
-      const std::uint32_t bit = 1u << (first_[s] - 1);
+      const std::uint32_t bit = 1u << (first_[slot_index(s)] - 1);
       if (h.covers & bit) continue;
       h.covers |= bit;
       ++distinct;
-      sum += weights_[static_cast<std::size_t>(first_[s])];
+      sum += weights_[slot_index(first_[slot_index(s)])];
     }
     h.value = sum * (1 + tuning_.length_bonus * (distinct - 1));
     hits.push_back(std::move(h));

@@ -17,6 +17,7 @@ namespace {
 
 // PC colour n shows as ANSI colour kAnsi[n].
 constexpr std::array<int, 16> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+constexpr int ansi(int pc) { return kAnsi[static_cast<std::size_t>(pc)]; }
 
 SpawnOptions probe(std::vector<std::string> args = {}, std::string term = "xterm-256color") {
   SpawnOptions o;
@@ -32,8 +33,8 @@ std::string key_line(int n, const std::string& hex) { return "Key #" + std::to_s
 std::string key_hex(const std::string& key) {
   std::string out;
   char b[4];
-  for (unsigned char c : key) {
-    std::snprintf(b, sizeof b, "%02X", c);
+  for (const char c : key) {
+    std::snprintf(b, sizeof b, "%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
     out += (out.empty() ? "" : " ") + std::string(b);
   }
   return out;
@@ -65,8 +66,8 @@ TEST(Terminal, ColoursOfEveryForegroundOnEveryBackground) {
           const CellInfo c = t.cell(2 + bg, 2 + 3 * fg);
           const std::string at = std::string(term) + " fg " + std::to_string(fg) + " bg " + std::to_string(bg);
           e.equal(c.ch, static_cast<char32_t>("0123456789ABCDEF"[fg]), at);
-          e.equal(c.fg, eight ? kAnsi[fg] % 8 : kAnsi[fg], at + " foreground");
-          e.equal(c.bg, kAnsi[bg], at + " background");
+          e.equal(c.fg, eight ? ansi(fg) % 8 : ansi(fg), at + " foreground");
+          e.equal(c.bg, ansi(bg), at + " background");
           e.equal(c.bold, eight && fg >= 8, at + " bold");
           e.equal(c.blink, false, at + " blink");
         }
@@ -108,8 +109,8 @@ TEST(Terminal, NoColourDrawsWithAttributesAlone) {
         const CellInfo got = t.cell(2 + c.bg, 2 + 3 * c.fg);
         const std::string at = std::string("NO_COLOR=") + no_colour + " fg " + std::to_string(c.fg) + " bg " +
                                std::to_string(c.bg);
-        e.equal(got.fg, plain ? -1 : kAnsi[c.fg], at + " foreground");
-        e.equal(got.bg, plain ? -1 : kAnsi[c.bg], at + " background");
+        e.equal(got.fg, plain ? -1 : ansi(c.fg), at + " foreground");
+        e.equal(got.bg, plain ? -1 : ansi(c.bg), at + " background");
         e.equal(got.reverse, plain && c.reverse, at + " reverse");
         e.equal(got.bold, plain && c.bold, at + " bold");
       }

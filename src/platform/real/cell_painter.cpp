@@ -297,13 +297,15 @@ void CellPainter::paint_row(const GlyphScreen& want, int row, const Pen* only, s
 CellPainter::Scroll CellPainter::best_scroll(const GlyphScreen& want) const {
   Scroll best;
   if (cap(Cap::csr).empty() || over_text_) return best;
+  // Rows are signed here, as a scroll moves them either way: `row` makes
+  // one an index once it is known to be on the screen.
+  const auto row = [](int r) { return static_cast<std::size_t>(r); };
   std::array<int, kRows> stay{};  // cells to write where the rows stay
-  for (int r = 0; r < kRows; ++r)
-    stay[r] = diff(&want[static_cast<std::size_t>(r * kCols)], &shown_[static_cast<std::size_t>(r * kCols)]);
+  for (std::size_t r = 0; r < kRows; ++r) stay[r] = diff(&want[r * kCols], &shown_[r * kCols]);
   std::array<Glyph, kCols> blank_row;
   blank_row.fill(Glyph{U' ', caps_->bce ? pen_ : Pen{}});
   std::array<int, kRows> blank{};
-  for (int r = 0; r < kRows; ++r) blank[r] = diff(&want[static_cast<std::size_t>(r * kCols)], blank_row.data());
+  for (std::size_t r = 0; r < kRows; ++r) blank[r] = diff(&want[r * kCols], blank_row.data());
   for (int by = -(kRows - 1); by < kRows; ++by) {
     if (by == 0) continue;
     if (by > 0 ? cap(Cap::ind).empty() && cap(Cap::indn).empty() : cap(Cap::ri).empty() && cap(Cap::rin).empty()) continue;
@@ -317,8 +319,8 @@ CellPainter::Scroll CellPainter::best_scroll(const GlyphScreen& want) const {
         run_start = r + 1;
         continue;
       }
-      const int moved = diff(&want[static_cast<std::size_t>(r * kCols)], &shown_[static_cast<std::size_t>(from * kCols)]);
-      run += stay[r] - moved;
+      const int moved = diff(&want[row(r) * kCols], &shown_[row(from) * kCols]);
+      run += stay[row(r)] - moved;
       if (run <= 0) {
         run = 0;
         run_start = r + 1;
@@ -332,7 +334,7 @@ CellPainter::Scroll CellPainter::best_scroll(const GlyphScreen& want) const {
       int gain = run;
       for (int k = 0; k < shift; ++k) {
         const int b = by > 0 ? r + 1 + k : run_start - 1 - k;
-        gain += stay[b] - blank[b];
+        gain += stay[row(b)] - blank[row(b)];
       }
       if (gain > best.gain) best = {top, bottom, by, gain};
     }

@@ -13,9 +13,12 @@ std::string quote_text(std::string_view cp437) {
   return '"' + zem::cp437_to_utf8(cp437) + '"';
 }
 
-std::string with_commas(long long n) {
-  const std::string digits = std::to_string(n < 0 ? -n : n);
-  std::string out = n < 0 ? "-" : "";
+std::string commas_in(std::string_view digits) {
+  std::string out;
+  if (digits.starts_with('-')) {
+    out = "-";
+    digits.remove_prefix(1);
+  }
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
     out += digits[i];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,15 @@ struct Diagnostic {
 // A CP437 text in double quotes, as UTF-8 for the messages; cut after 80 characters.
 std::string quote_text(std::string_view cp437);
 
-// A count with thousands separated by commas (32,767).
-std::string with_commas(long long n);
+// A number written in digits with thousands separated by commas: "-32767"
+// becomes "-32,767".
+std::string commas_in(std::string_view digits);
+
+// A count with thousands separated by commas (32,767), of any integer type.
+template <std::integral T>
+std::string with_commas(T n) {
+  return commas_in(std::to_string(n));
+}
 
 // "file:line:column: kind: message", file names taken from `files`.
 std::string format_diagnostic(const Diagnostic& d, std::string_view kind,

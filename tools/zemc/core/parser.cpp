@@ -32,8 +32,8 @@ constexpr std::size_t kMaxIncludeDepth = 64;
 // A byte count as the limits are given: in MiB when it is whole MiB.
 std::string amount(std::uint64_t bytes) {
   constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
-  if (bytes % kMiB == 0) return with_commas(static_cast<long long>(bytes / kMiB)) + " MiB";
-  return with_commas(static_cast<long long>(bytes)) + " bytes";
+  if (bytes % kMiB == 0) return with_commas(bytes / kMiB) + " MiB";
+  return with_commas(bytes) + " bytes";
 }
 
 struct Token {
@@ -110,7 +110,7 @@ class Parser {
     }
     const Location at = from ? *from : Location{file, 0, 0};
     if (files_read_ >= limits_.files)
-      return stop(at, "the sources read more than " + with_commas(static_cast<long long>(limits_.files)) +
+      return stop(at, "the sources read more than " + with_commas(limits_.files) +
                           " files (do files include the same files again and again?)");
     const auto text = reader_(path);
     ++files_read_;

@@ -123,7 +123,7 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
   const auto shown = options.verbose ? plan.name_warnings.size() : std::min(plan.name_warnings.size(), kNamesShown);
   for (std::size_t i = 0; i < shown; ++i) err << "zemc: warning: " << plan.name_warnings[i] << "\n";
   if (shown < plan.name_warnings.size())
-    err << "zemc: warning: ... and " << with_commas(static_cast<long long>(plan.name_warnings.size() - shown))
+    err << "zemc: warning: ... and " << with_commas(plan.name_warnings.size() - shown)
         << " more names that cannot be phrases (--verbose lists them)\n";
   if (options.verbose)
     for (const auto& n : plan.notes) err << "zemc: " << n << "\n";

@@ -51,7 +51,7 @@ std::vector<std::string> index_lines(const std::vector<ManPage>& pages, const Ph
   std::vector<std::string> out;
   std::string list;
   for (const auto& s : sections) list += (list.empty() ? "" : ", ") + s;
-  out.push_back("Manual pages of this machine: " + with_commas(static_cast<long long>(pages.size())) +
+  out.push_back("Manual pages of this machine: " + with_commas(pages.size()) +
                 (pages.size() == 1 ? " page" : " pages") + (list.empty() ? "" : " (sections " + list + ")"));
   out.push_back("Choose a page with the arrow keys and press Enter, or ask a question.");
   int rank = -1;

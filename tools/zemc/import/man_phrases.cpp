@@ -58,7 +58,7 @@ class Planner {
     descriptions();
     write_synonyms();
     if (plan_.dropped_full > 0)
-      plan_.warnings.push_back(with_commas(static_cast<long long>(plan_.dropped_full)) +
+      plan_.warnings.push_back(with_commas(plan_.dropped_full) +
                                " phrases left out: the base is full (a file of a help base holds at most " +
                                with_commas(zem::kMaxRecords) + " records); narrow the import with --section or --exclude");
     return std::move(plan_);

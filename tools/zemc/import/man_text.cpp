@@ -114,7 +114,7 @@ void cut_lines(std::vector<std::string>& lines, std::size_t max_lines) {
   if (lines.size() <= max_lines || max_lines == 0) return;
   const auto left_out = lines.size() - (max_lines - 1);
   lines.resize(max_lines - 1);
-  lines.push_back("[" + with_commas(static_cast<long long>(left_out)) +
+  lines.push_back("[" + with_commas(left_out) +
                   " more lines of this page do not fit in one topic.]");
 }
 

@@ -301,8 +301,8 @@ class Checker {
       const auto size = bytes->size();
       const auto crc = bytes->crc32();
       if (size == e.size && crc == e.crc) continue;
-      find(file + ": " + with_commas(static_cast<long long>(size)) + " bytes, CRC-32 " + hex(crc) + ", where " + sum +
-           " says " + with_commas(static_cast<long long>(e.size)) + " bytes, CRC-32 " + hex(e.crc) +
+      find(file + ": " + with_commas(size) + " bytes, CRC-32 " + hex(crc) + ", where " + sum +
+           " says " + with_commas(e.size) + " bytes, CRC-32 " + hex(e.crc) +
            ": mixed from two builds, or changed since the build" + (size != e.size ? " (zem will not start)" : ""));
     }
     if (files_.mk && !m->find(zem::kDefaultPhraseExt))
