@@ -33,8 +33,10 @@ std::uint64_t load32(const char* p) {
 }  // namespace
 
 // Keys are at most 40 bytes: overlapping 8-byte loads cover them without a
-// byte loop, and the three products do not wait on one another. The misses
-// of a combination search are nearly all cost here, so it is kept short.
+// byte loop, and the three products do not wait on one another. Most misses
+// of the combination search are ruled out earlier, by the phrase summaries
+// (phrase_index.h); what reaches this hash is single lookups (a link, the
+// default phrase) and the candidates the summaries let through.
 std::uint64_t KeyIndex::hash(std::string_view key) {
   const char* p = key.data();
   const std::size_t n = key.size();
