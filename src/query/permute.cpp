@@ -36,9 +36,11 @@ void permute2(std::array<std::string, 27>& candtab, const WordTab& wordtab, int 
   fill<2>(candtab, wordtab, kOrders2, {i, j});
 }
 
-void pickfile(SearchState& search) {
-  const auto spaces = std::count(search.candtab[1].begin(), search.candtab[1].end(), ' ');
-  search.keyfile = static_cast<std::int16_t>(std::min<std::ptrdiff_t>(1 + spaces, 4));
+int pickfile(std::string_view phrase) {
+  const auto spaces = std::count(phrase.begin(), phrase.end(), ' ');
+  return static_cast<int>(std::min<std::ptrdiff_t>(1 + spaces, 4));
 }
+
+void pickfile(SearchState& search) { search.keyfile = static_cast<std::int16_t>(pickfile(search.candtab[1])); }
 
 }  // namespace zem

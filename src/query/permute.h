@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "query/query_state.h"
 #include "query/search.h"
@@ -34,7 +35,10 @@ void permute4(std::array<std::string, 27>& candtab, const WordTab& wordtab, int 
 void permute3(std::array<std::string, 27>& candtab, const WordTab& wordtab, int i, int j, int k);
 void permute2(std::array<std::string, 27>& candtab, const WordTab& wordtab, int i, int j);
 
-// keyfile = 1 + the spaces in candtab[1] (every space counts), at most 4.
+// The phrase index of a single phrase: 1 + its spaces (every space
+// counts), at most 4.
+int pickfile(std::string_view phrase);
+// keyfile = pickfile(candtab[1]).
 void pickfile(SearchState& search);
 
 }  // namespace zem

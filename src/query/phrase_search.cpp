@@ -84,10 +84,9 @@ class Prefixes {
 // Searches one candidate, the words of `slots` in that order, exactly.
 bool try_candidate(SearchState& search, const Database& db, const QuestionWords& q, int file,
                    std::span<const int> slots) {
-  q.phrase(slots, search.candtab[1]);
-  search.candn = 1;
-  search.keyfile = static_cast<std::int16_t>(file);
-  return keyfind(search, db);
+  std::string c;
+  q.phrase(slots, c);
+  return keyfind(search, db, c, file);
 }
 
 bool four(SearchState& search, const Database& db, const KeySummary& keys, const QuestionWords& q, int n,
@@ -174,10 +173,7 @@ bool find_phrase(SearchState& search, const Database& db, const PhraseIndex& ind
 }
 
 bool find_single(SearchState& search, const Database& db, const std::string& phrase) {
-  search.candtab[1] = phrase;
-  search.candn = 1;
-  pickfile(search);
-  return keyfind(search, db);
+  return keyfind(search, db, phrase, pickfile(phrase));
 }
 
 }  // namespace zem

@@ -91,27 +91,48 @@ void index_keys(Database& db) {
   }
 }
 
+namespace {
+
+// The file `f` when it can be searched, with its record count.
+const RecordFile* searchable(const Database& db, int f, std::int64_t& count) {
+  if (f < kAx1 || f > kSynonyms) return nullptr;
+  const RecordFile* file = db.file(f);
+  count = db.reccount[static_cast<std::size_t>(f)];
+  return file && count >= 1 ? file : nullptr;
+}
+
+// One candidate against file f; a candidate that no key of the file equals
+// cannot hit, and no record is read for it (with a probe log every
+// candidate is searched in full).
+bool find_one(SearchState& search, const Database& db, const RecordFile& file, std::int64_t count, int f,
+              std::string_view cand, ProbeLog* log) {
+  const KeyIndex& index = db.keyindex[static_cast<std::size_t>(f)];
+  if (!log && index.covers(&file, static_cast<int>(count)) && !index.may_hold(cand)) return false;
+  if (!probe(search, file, count, cand, kKeyTextLength, log)) return false;
+  search.found = 1;
+  return true;
+}
+
+}  // namespace
+
+bool keyfind(SearchState& search, const Database& db, std::string_view candidate, int keyfile, ProbeLog* log) {
+  search.found = 0;
+  search.keyfile = static_cast<std::int16_t>(keyfile);
+  std::int64_t count = 0;
+  const RecordFile* file = searchable(db, keyfile, count);
+  return file && find_one(search, db, *file, count, keyfile, candidate, log);
+}
+
 bool keyfind(SearchState& search, const Database& db, ProbeLog* log) {
   search.found = 0;
   const int n = search.candn;  // taken once, at the start
   const int f = search.keyfile;
-  if (f < kAx1 || f > kSynonyms) return false;
-  const RecordFile* file = db.file(f);
-  const std::int64_t count = db.reccount[static_cast<std::size_t>(f)];
-  if (!file || count < 1) return false;
-  // A candidate that no key of the file equals cannot hit: no record is
-  // read for it. With a probe log every candidate is searched in full.
-  const KeyIndex& index = db.keyindex[static_cast<std::size_t>(f)];
-  const bool use_index = !log && index.covers(file, static_cast<int>(count));
+  std::int64_t count = 0;
+  const RecordFile* file = searchable(db, f, count);
+  if (!file) return false;
   const int last = std::min<int>(n, static_cast<int>(search.candtab.size()) - 1);
-  for (int c = 1; c <= last; ++c) {
-    const std::string& cand = search.candtab[static_cast<std::size_t>(c)];
-    if (use_index && !index.may_hold(cand)) continue;
-    if (probe(search, *file, count, cand, kKeyTextLength, log)) {
-      search.found = 1;
-      return true;
-    }
-  }
+  for (int c = 1; c <= last; ++c)
+    if (find_one(search, db, *file, count, f, search.candtab[static_cast<std::size_t>(c)], log)) return true;
   return false;
 }
 

@@ -36,12 +36,17 @@ KeyRec read_keyrec(const RecordFile& file, std::int64_t r);
 // file has no matching key set runs every probe.
 void index_keys(Database& db);
 
-// Tries candtab[1..candn] against file keyfile, first hit wins. Sets found,
-// keybuf and keytext. Opens nothing: the caller opens the topic of a hit in
-// a phrase index. A file with no records reports no hit and reads nothing.
-// A candidate that no key of the file equals (see index_keys) is passed over
-// without reading, so keybuf and keytext hold the last record actually read;
-// with a probe log every candidate is searched in full.
+// Looks `candidate` up in file `keyfile` (1..6). Sets found, keybuf and
+// keytext, and keyfile to the file searched; candtab and candn are left as
+// they are. Opens nothing:
+// the caller opens the topic of a hit in a phrase index. A file with no
+// records reports no hit and reads nothing. A candidate that no key of the
+// file equals (see index_keys) is passed over without reading, so keybuf
+// and keytext hold the last record actually read; with a probe log it is
+// searched in full.
+bool keyfind(SearchState& search, const Database& db, std::string_view candidate, int keyfile,
+             ProbeLog* log = nullptr);
+// The same for candtab[1..candn] against file keyfile, first hit wins.
 bool keyfind(SearchState& search, const Database& db, ProbeLog* log = nullptr);
 // Looks one word up in the synonym list (file 6), by the first 20 bytes.
 bool synfind(SearchState& search, const Database& db, std::string_view word, ProbeLog* log = nullptr);

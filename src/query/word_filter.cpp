@@ -56,15 +56,11 @@ void filter_words(QueryState& q, SearchState& search, const Database& db, const 
 
     bool synonym = false;
     if (db.reccount[kSynonyms] > 0) {
-      search.keyfile = kSynonyms;
       synonym = synfind(search, db, x);
       if (synonym) x = replacement(search.keybuf);
     }
-    search.candtab[1] = x;
-    search.candn = 1;
-    search.keyfile = kWordList;
     WordHow how = WordHow::kExact;
-    if (!keyfind(search, db)) {
+    if (!keyfind(search, db, x, kWordList)) {
       std::optional<WordMatch> match;
       if (!synonym && unknown) match = unknown(x);
       if (!match) continue;
