@@ -10,6 +10,7 @@
 
 #include "app/ask_once.h"
 #include "query_rig.h"
+#include "zemc_source.h"
 
 namespace zem {
 namespace {
@@ -259,6 +260,36 @@ TEST_F(Ask, RankingListedBestFirst) {
   a = ask("help", "", AskOutput::kRanking);
   EXPECT_EQ(a.status, 2);
   EXPECT_NE(a.err.find("SEARCH=1"), std::string::npos) << a.err;
+}
+
+TEST_F(Ask, WithATextIndexTitlesAndSnippetsAreListed) {
+  const auto b = zemc::testing::build_text(
+      "@topic disk usage\n"
+      "Usage: estimate file space usage\n"
+      "\n"
+      "Summarise the room each file takes on the disk.\n"
+      "@topic free\n"
+      "Free: report file system space\n"
+      "\n"
+      "Shows how much room is left on each mounted disk.\n");
+  ASSERT_TRUE(b.errors.empty());
+  content = b.compiled.content;
+  write("DB=HELP\r\nSEARCH=1\r\n");
+  Asked a = ask("room left on the mounted disk", "", AskOutput::kRanking);
+  EXPECT_EQ(a.status, 0);
+  // "score title snippet", best first; the title is the topic's own.
+  std::istringstream lines(a.out);
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_NE(first.find(" FREE Free: report file system space"), std::string::npos) << a.out;
+  EXPECT_NE(second.find(" DISK USAGE Usage: estimate file space usage"), std::string::npos) << a.out;
+  EXPECT_LT(std::stod(second), std::stod(first));
+  // The best opens, its title first.
+  a = ask("room left on the mounted disk");
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.out.substr(0, a.out.find('\n')), "FREE");
+  EXPECT_NE(a.out.find("Shows how much room"), std::string::npos);
 }
 
 TEST_F(Ask, TheProgramListsTheRanking) {

@@ -9,7 +9,9 @@
 #include "inspect/checker.h"
 #include "query/db_writer.h"
 #include "query/manifest.h"
+#include "query/text_index.h"
 #include "temp_dir.h"
+#include "zemc_source.h"
 
 namespace zemc {
 namespace {
@@ -216,6 +218,41 @@ TEST(ZemcCheck, FilesAgainstTheManifest) {
     }
     ASSERT_FALSE(findings.empty()) << c.what;
     EXPECT_NE(findings.back().find(c.finding), std::string::npos) << c.what << ":\n" << joined(findings);
+  }
+}
+
+// The text index: a sound one has no findings; a damaged one is named with
+// what is wrong, and what zem does about it.
+TEST(ZemcCheck, TextIndex) {
+  Fixture sound;
+  const auto built = zemc::testing::build_text("@topic a\nAlpha text\n@topic b\nBeta text\n");
+  ASSERT_TRUE(built.errors.empty());
+  sound.content = built.compiled.content;
+  EXPECT_EQ(joined(sound.check_it()), "");
+
+  const std::string index = *built.compiled.content.textindex;
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> spoil;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"cut short", [](std::string& b) { b.resize(b.size() - 1); }, "DB.FTX: is cut short"},
+      {"not an index", [](std::string& b) { b[3] = '?'; }, "DB.FTX: is not a text index"},
+      {"terms out of order", [](std::string& b) {
+         // The first two terms' string references swapped.
+         const std::size_t terms = zem::kFtxHeaderSize + 2 * zem::kFtxTopicSize;
+         std::swap_ranges(b.begin() + terms, b.begin() + terms + 4, b.begin() + terms + zem::kFtxTermSize);
+       }, "is out of order"},
+      {"topic past the base", [](std::string& b) { b[zem::kFtxHeaderSize + zem::kFtxTopicSize] = 50; },
+       "topic 2 lies past the end of"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.content = built.compiled.content;
+    c.spoil(*f.content.textindex);
+    const std::string found = joined(f.check_it());
+    EXPECT_NE(found.find(c.finding), std::string::npos) << c.name << ":\n" << found;
   }
 }
 

@@ -11,7 +11,6 @@
 #include "platform/headless.h"
 #include "app/maincycle.h"
 #include "app/ranked_question.h"
-#include "query/phrase_search.h"
 #include "app/startup.h"
 #include "query/word_filter.h"
 #include "text/printable.h"
@@ -65,12 +64,14 @@ std::string failure_text(const StartupFailure& f) {
   return printable(text);
 }
 
-// The ranking as "score phrase" lines, the score with two decimals.
-void print_ranking(const Ranking& ranking, std::ostream& out) {
-  for (const RankedTopic& t : ranking.topics) {
+// The ranking as "score title snippet" lines, the score with two decimals.
+void print_ranking(const std::vector<Choice>& choices, std::ostream& out) {
+  for (const Choice& c : choices) {
     char score[32];
-    std::snprintf(score, sizeof score, "%.2f", t.score);
-    out << score << ' ' << cp437_to_utf8(t.phrase) << '\n';
+    std::snprintf(score, sizeof score, "%.2f", c.score);
+    out << score << ' ' << cp437_to_utf8(c.title);
+    if (!c.snippet.empty()) out << ' ' << cp437_to_utf8(c.snippet);
+    out << '\n';
   }
 }
 
@@ -105,40 +106,25 @@ int answer(App& app, std::string_view question, std::string_view name, std::ostr
   const std::string asked = question_text(question);
   q.askline = asked;
   normalise(q);
-  bool hit = false;
-  TopicRef topic;
-  std::string title;  // the phrase that found it
-  if (ranked) {
-    keep_words_ranked(app);
-    const Ranking ranking = rank_kept(app);
-    if (output == AskOutput::kRanking && !ranking.topics.empty()) {
-      print_ranking(ranking, out);
-      return 0;
-    }
-    hit = !ranking.topics.empty();
-    if (hit) {
-      topic = ranking.topics.front().topic;
-      title = ranking.topics.front().phrase;
-    }
-  } else {
-    filter_words(q, app.search, app.db);
-    hit = find_phrase(app.search, app.db, phrase_index(app), q);
-    if (hit) {
-      topic = app.search.keybuf.topic();
-      title = app.search.keytext;
-    }
-  }
-  if (!hit && output != AskOutput::kRanking && !app.db.defphrase.empty() &&
-      find_single(app.search, app.db, app.db.defphrase)) {
-    hit = true;
-    topic = app.search.keybuf.topic();
-    title = app.search.keytext;
-  }
+  const Decision d = decide(app);
+  if (!d.index_problem.empty())
+    err << "zem: the text index could not be used: " << printable(cp437_to_utf8(d.index_problem))
+        << "; answers come from the phrases alone\n";
+  // A list of the ranking stands alone: no default phrase.
+  const bool hit = output == AskOutput::kRanking ? d.kind != Decision::Kind::kNothing && !d.by_default
+                                                 : d.kind != Decision::Kind::kNothing;
   // The notice of the prompt asks for a key: a script gets a sentence.
   if (!hit) {
     err << "zem: no topic answers \"" << printable(cp437_to_utf8(asked)) << "\"\n";
     return 1;
   }
+  if (output == AskOutput::kRanking) {
+    print_ranking(d.choices, out);
+    return 0;
+  }
+  const Choice& best = d.choices.front();
+  const TopicRef topic = best.topic;
+  const std::string& title = best.title;
   if (output == AskOutput::kTopic) out << output_line(title) << "\n\n";
   print_topic(app, topic, out);
   return 0;

@@ -13,7 +13,7 @@
 namespace zem {
 
 // How the answer is printed: the topic's title and lines, its lines alone,
-// or (SEARCH=1 only) the ranked topics, one "score phrase" line each, best
+// or (SEARCH=1 only) the ranked topics, one "score title snippet" line each, best
 // first.
 enum class AskOutput { kTopic, kPlain, kRanking };
 

@@ -9,6 +9,7 @@
 #include "app/prompt_keys.h"
 #include "app/today_prompt.h"
 #include "app/ranked_question.h"
+#include "query/decide.h"
 #include "query/phrase_search.h"
 #include "query/word_filter.h"
 #include "screen/editor.h"
@@ -86,27 +87,9 @@ void show_combination(App& app, std::span<const int> slots) {
   app.platform.display.present_soon(s);
 }
 
-void open_hit(App& app) {
-  opentopic(app, app.search.keybuf.topic(), app.search.keytext);
+void open_choice(App& app, const Choice& c) {
+  opentopic(app, c.topic, c.phrase);
   app.search.found = 1;
-}
-
-// Nothing found: the default phrase, else the notice. The user stays.
-// `line` is the input line as shown, which stays without its highlights.
-void no_answer(App& app, const std::string& line) {
-  const ColorSet& c = app.config.colors;
-  if (!app.db.defphrase.empty()) {
-    vprint(app.kit.screen, line, kInputRow, kInputCol, c.A_TDESK);
-    if (find_single(app.search, app.db, app.db.defphrase)) open_hit(app);
-    return;
-  }
-
-  window(app, 23, 25, 1, c.A_DESK, {});
-  const std::string& notice = app.config.msg(2);
-  const auto col = round_half_even(41 - static_cast<double>(notice.size()) / 2);
-  vprint(app.kit.screen, notice, kInputRow, static_cast<int>(col), c.A_DESKBL);
-  waitkey(app.platform, app.kit.screen);
-  kbflush(app.platform.keyboard);
 }
 
 // The input line as understood: every kept word in the highlight colour,
@@ -131,38 +114,48 @@ std::string show_understood(App& app) {
   return line;
 }
 
-// SEARCH=1: the best topic opens when the ranking is clear, else the best
-// few are offered. Nothing found: the fallback.
-void ranked_search(App& app) {
-  keep_words_ranked(app);
-  const std::string line = show_understood(app);
-  const Ranking ranking = rank_kept(app);
-  if (ranking.topics.empty()) {
-    no_answer(app, line);
-    return;
-  }
-  std::size_t pick = 0;
-  if (!ranking.clear) {
-    std::vector<std::string> titles;
-    for (std::size_t i = 0; i < ranking.topics.size() && i < kPickMax; ++i) titles.push_back(ranking.topics[i].phrase);
-    const auto chosen = pick_list(app.platform, app.kit, app.config, titles);
-    if (!chosen) {
-      app.query.ask_again = true;
-      return;
+// The text index could not be used: said once, on the input line, which
+// the answer leaves in view. Returns the line as shown.
+std::string tell_index_problem(App& app, const std::string& problem) {
+  std::string line = "Text index not used: " + problem + "; answers come from the phrases alone";
+  line.resize(kInputWidth, ' ');
+  vprint(app.kit.screen, line, kInputRow, kInputCol, app.config.colors.A_TDESK);
+  return line;
+}
+
+// The choices as the pick list offers them: each title, then its snippet
+// in a column after the longest title.
+std::vector<std::string> pick_items(const std::vector<Choice>& choices) {
+  constexpr std::size_t kTitleColumn = 24;  // longer titles push their snippet along
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < choices.size() && i < kPickMax; ++i)
+    width = std::max(width, std::min(choices[i].title.size(), kTitleColumn));
+  std::vector<std::string> items;
+  for (std::size_t i = 0; i < choices.size() && i < kPickMax; ++i) {
+    std::string item = choices[i].title;
+    if (!choices[i].snippet.empty()) {
+      item.resize(std::max(item.size(), width), ' ');
+      item += "  " + choices[i].snippet;
     }
-    pick = *chosen;
+    items.push_back(std::move(item));
   }
-  const RankedTopic& t = ranking.topics[pick];
-  opentopic(app, t.topic, t.phrase);
-  app.search.found = 1;
+  return items;
+}
+
+// Nothing found and no default phrase: the notice. The user stays.
+void no_answer(App& app) {
+  const ColorSet& c = app.config.colors;
+  window(app, 23, 25, 1, c.A_DESK, {});
+  const std::string& notice = app.config.msg(2);
+  const auto col = round_half_even(41 - static_cast<double>(notice.size()) / 2);
+  vprint(app.kit.screen, notice, kInputRow, static_cast<int>(col), c.A_DESKBL);
+  waitkey(app.platform, app.kit.screen);
+  kbflush(app.platform.keyboard);
 }
 
 }  // namespace
 
-const PhraseIndex& phrase_index(App& app) {
-  if (!app.query.index) app.query.index = std::make_shared<const PhraseIndex>(app.db);
-  return *app.query.index;
-}
+const PhraseIndex& phrase_index(App& app) { return phrase_index(app.query, app.db); }
 
 bool askturn(App& app) {
   viewclear(app);
@@ -174,18 +167,34 @@ bool askturn(App& app) {
   window(app, 23, 25, 1, c.A_DESK, {});
   normalise(q);
   vprint(app.kit.screen, q.askline, kInputRow, kInputCol, c.A_TDESK);
-  if (app.config.settings.SEARCH == 1) {
-    ranked_search(app);
-    return false;
-  }
-  filter_words(q, app.search, app.db);
-
+  // The ranked search shows the words as it understood them; the
+  // combination search shows each combination as it tries it.
+  const bool ranked = app.config.settings.SEARCH == 1;
   const auto show = [&app](std::span<const int> slots) { show_combination(app, slots); };
-  if (find_phrase(app.search, app.db, phrase_index(app), q, show)) {
-    open_hit(app);
+  const Decision d = ranked ? decide(app) : decide(app, show);
+  std::string line = ranked ? show_understood(app) : q.askline;
+  if (!d.index_problem.empty()) line = tell_index_problem(app, d.index_problem);
+
+  if (d.by_default || (d.kind == Decision::Kind::kNothing && !app.db.defphrase.empty())) {
+    // The default phrase: the line stays without its highlights.
+    vprint(app.kit.screen, line, kInputRow, kInputCol, c.A_TDESK);
+    if (d.kind == Decision::Kind::kTopic) open_choice(app, d.choices.front());
     return false;
   }
-  no_answer(app, q.askline);
+  if (d.kind == Decision::Kind::kNothing) {
+    no_answer(app);
+    return false;
+  }
+  std::size_t pick = 0;
+  if (d.kind == Decision::Kind::kChoices) {
+    const auto chosen = pick_list(app.platform, app.kit, app.config, pick_items(d.choices));
+    if (!chosen) {
+      q.ask_again = true;
+      return false;
+    }
+    pick = *chosen;
+  }
+  open_choice(app, d.choices[pick]);
   return false;
 }
 

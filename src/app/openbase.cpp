@@ -31,6 +31,7 @@ std::optional<StartupFailure> openbase(App& app) {
   // A name typed on the command line differs from the DB setting only in
   // the case of its letters; its files are looked for as typed.
   const std::string base = app.db_name_typed.empty() ? db_name : app.db_name_typed.substr(0, db_name.size());
+  db.filebase = base;
   const DosFiles& files = app.platform.files;
   constexpr const char* kNotThere = "missing, or not a readable file";
 

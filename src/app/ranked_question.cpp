@@ -1,4 +1,4 @@
-// A question under SEARCH=1; see ranked_question.h.
+// A question for the prompt and --ask; see ranked_question.h.
 #include "app/ranked_question.h"
 
 #include <algorithm>
@@ -8,9 +8,11 @@
 
 namespace zem {
 
-Lexicon& lexicon(App& app) {
-  if (!app.query.lexicon) app.query.lexicon = std::make_shared<Lexicon>(app.db);
-  return *app.query.lexicon;
+Lexicon& lexicon(App& app) { return lexicon(app.query, app.db); }
+
+Decision decide(App& app, const ShowCombination& show) {
+  return decide(BaseFiles{app.platform.files, app.db.filebase}, app.db, app.search, app.query,
+                app.config.settings.SEARCH == 1, show);
 }
 
 void keep_words_ranked(App& app) {

@@ -1,7 +1,7 @@
-// A question under SEARCH=1, for the prompt and for --ask alike: the kept
-// words found also by their forms and typing slips, the topics they reach
-// ranked, and the input line as understood (each word found by its form
-// or as a slip shown in its vocabulary form).
+// A question for the prompt and for --ask alike: the engine's decision on
+// the App's base and settings; under SEARCH=1 the kept words found also by
+// their forms and typing slips, and the input line as understood (each
+// word found by its form or as a slip shown in its vocabulary form).
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "query/decide.h"
 #include "query/lexicon.h"
 #include "query/ranked_search.h"
 
@@ -20,8 +21,11 @@ Lexicon& lexicon(App& app);
 // Fills the kept words from askwork, resolving unknown words by the lexicon.
 void keep_words_ranked(App& app);
 
-// Ranks the topics the kept words reach.
+// Ranks the topics the kept words reach by their phrases alone.
 Ranking rank_kept(App& app);
+
+// The question engine's decision on the normalised question (decide.h).
+Decision decide(App& app, const ShowCombination& show = {});
 
 // The normalised question with each word found by its form or as a slip
 // replaced by its vocabulary form, cut to `width`; and where each kept word

@@ -11,12 +11,14 @@
 
 namespace zem {
 
-// Takes one file: its extension (".AX1" .. ".ADB", ".MK") and its bytes.
+// Takes one file: its extension (".AX1" .. ".ADB", ".MK", ".FTX") and its
+// bytes.
 // Returns an empty text, else why it could not be written.
 using BaseFileSink = std::function<std::string(std::string_view ext, std::string_view bytes)>;
 
-// Hands AX1..AX4, WL, RL, ADB and, when there is a default phrase, MK to
-// `sink` in that order; stops at the first failure and returns its reason.
+// Hands AX1..AX4, WL, RL, ADB, then MK when there is a default phrase and
+// FTX when there is a text index, to `sink` in that order; stops at the
+// first failure and returns its reason.
 std::string each_base_file(const DatabaseContent& content, WriteOptions options, const BaseFileSink& sink);
 
 }  // namespace zem

@@ -78,6 +78,7 @@ struct KeyRec {
 struct Database {
   std::string basename;
   std::filesystem::path dir;  // the directory the files were found in
+  std::string filebase;       // the name its files are looked for by (as typed)
   std::array<std::unique_ptr<RecordFile>, 8> files;  // [1..7]
   std::array<std::int16_t, 7> reccount{};             // [1..6]
   std::int32_t phrasen = 0;  // four full indexes hold more than a 16-bit count

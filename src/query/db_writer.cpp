@@ -7,6 +7,7 @@
 
 #include "platform/file_io.h"
 #include "query/base_files.h"
+#include "query/text_index.h"
 
 namespace zem {
 
@@ -81,7 +82,9 @@ std::string each_base_file(const DatabaseContent& content, WriteOptions options,
     lines += rec;
   }
   if (auto why = sink(kExtensions[kTopicBase], lines); !why.empty()) return why;
-  if (content.defphrase) return sink(kDefaultPhraseExt, "\"" + *content.defphrase + "\"\r\n");
+  if (content.defphrase)
+    if (auto why = sink(kDefaultPhraseExt, "\"" + *content.defphrase + "\"\r\n"); !why.empty()) return why;
+  if (content.textindex) return sink(kTextIndexExt, *content.textindex);
   return {};
 }
 
@@ -90,10 +93,12 @@ std::string write_database(const std::filesystem::path& base, const DatabaseCont
   const std::string why = each_base_file(content, options, [&base](std::string_view ext, std::string_view bytes) {
     return write_new_file(with_ext(base, ext), bytes, false);
   });
-  if (!why.empty() || content.defphrase) return why;
-  // A default phrase left over from an earlier build would still be read.
+  if (!why.empty()) return why;
+  // A default phrase or text index left over from an earlier build would
+  // still be read.
   std::error_code ec;
-  std::filesystem::remove(with_ext(base, kDefaultPhraseExt), ec);
+  if (!content.defphrase) std::filesystem::remove(with_ext(base, kDefaultPhraseExt), ec);
+  if (!content.textindex) std::filesystem::remove(with_ext(base, kTextIndexExt), ec);
   return {};
 }
 

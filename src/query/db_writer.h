@@ -25,6 +25,7 @@ struct DatabaseContent {
   std::vector<std::pair<std::string, std::string>> synonyms;   // word, replacement
   std::vector<std::string> lines;                              // topic base lines (78 bytes, space-filled)
   std::optional<std::string> defphrase;                        // the .MK file's text, when given
+  std::optional<std::string> textindex;                        // the .FTX file's bytes, when given
 };
 
 struct WriteOptions {
@@ -37,9 +38,10 @@ KeyRec make_keyrec(std::string_view key, TopicRef topic = {});
 // The synonym record: word and replacement each filled to 20 bytes.
 KeyRec make_synonym(std::string_view word, std::string_view replacement);
 
-// Writes BASE.AX1..AX4, .WL, .RL, .ADB and, when defphrase is set, .MK
-// (the phrase in double quotes on one CR LF line). Returns an empty text on
-// success, else the reason.
+// Writes BASE.AX1..AX4, .WL, .RL, .ADB, when defphrase is set .MK (the
+// phrase in double quotes on one CR LF line), and when textindex is set
+// .FTX. A .MK or .FTX left from an earlier build is removed when this one
+// has none. Returns an empty text on success, else the reason.
 std::string write_database(const std::filesystem::path& base, const DatabaseContent& content,
                            WriteOptions options = {});
 

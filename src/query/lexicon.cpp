@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "query/search.h"
+#include "query/word_rules.h"
 
 namespace zem {
 
@@ -20,12 +21,20 @@ std::string replacement(const KeyRec& rec) {
 
 }  // namespace
 
-Lexicon::Lexicon(const Database& db) {
+Lexicon::Lexicon(const Database& db, const TextIndex* text) : text_(text) {
   read_words(db);
   read_synonyms(db);
   count_phrases(db);
   build_stems();
-  read_text(db);
+  if (!text_) read_text(db);
+  topic_lines_ = {};
+}
+
+bool Lexicon::in_text(std::string_view word) const {
+  if (!text_) return text_words_.contains(word);
+  // The index holds terms: common words are left out of it, and plurals
+  // are folded.
+  return is_stop_word(word) || text_->has(fold_plural(word));
 }
 
 void Lexicon::read_words(const Database& db) {
@@ -153,7 +162,7 @@ std::optional<WordMatch> Lexicon::resolve(std::string_view word) {
   const std::string stem = stemmer_.stem(word);
   if (const auto group = stem_id_.find(std::string_view(stem)); group != stem_id_.end())
     return WordMatch{words_[best(stem_words_[group->second])], WordHow::kStem};
-  if (word.size() < kMinTypoLength || text_words_.contains(word)) return std::nullopt;
+  if (word.size() < kMinTypoLength || in_text(word)) return std::nullopt;
 
   if (!near_forms_) {
     near_forms_.emplace(forms_);

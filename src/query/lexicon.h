@@ -9,7 +9,9 @@
 // four or more bytes, as a slip of one edit (DELTE -> DELETE) when all the
 // words that close belong to one stem group. A word the topics themselves
 // use is no slip, however close it is to a vocabulary word: MOST is not
-// HOST, LOWER is not POWER. The topic text is the dictionary at hand.
+// HOST, LOWER is not POWER. The topic text is the dictionary at hand: the
+// terms of the base's text index where it has one, else the words of the
+// topics read once.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include "query/database.h"
 #include "query/query_state.h"
 #include "query/stemmer.h"
+#include "query/text_index.h"
 #include "query/typo.h"
 
 namespace zem {
@@ -35,9 +38,10 @@ class Lexicon {
   static constexpr std::size_t kMinTypoLength = 4;
 
   // Reads the vocabulary (file 5), the synonym list (file 6) and the
-  // phrase indexes (files 1..4) over their record counts, and the words of
-  // the topics they lead to (file 7).
-  explicit Lexicon(const Database& db);
+  // phrase indexes (files 1..4) over their record counts, and, without a
+  // text index, the words of the topics they lead to (file 7). `text`
+  // must outlive the lexicon.
+  explicit Lexicon(const Database& db, const TextIndex* text = nullptr);
 
   // The vocabulary word an unknown word stands for, if any.
   std::optional<WordMatch> resolve(std::string_view word);
@@ -86,8 +90,11 @@ class Lexicon {
   // The lines of each topic a phrase leads to, [first, end), until the
   // text is read.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> topic_lines_;
-  // Every word of letters in the topics' text, upper-cased.
+  // Every word of letters in the topics' text, upper-cased (without a
+  // text index).
   std::unordered_set<std::string, Hash, std::equal_to<>> text_words_;
+  const TextIndex* text_ = nullptr;
+  bool in_text(std::string_view word) const;
 };
 
 }  // namespace zem

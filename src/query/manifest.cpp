@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "query/database.h"
+#include "query/text_index.h"
 
 namespace zem {
 
@@ -14,7 +15,7 @@ namespace {
 
 
 bool known_ext(std::string_view ext) {
-  if (ext == kDefaultPhraseExt) return true;
+  if (ext == kDefaultPhraseExt || ext == kTextIndexExt) return true;
   for (int n = kAx1; n <= kTopicBase; ++n)
     if (ext == kExtensions[static_cast<std::size_t>(n)]) return true;
   return false;
@@ -95,6 +96,9 @@ std::optional<ManifestFault> check_sizes(const DosFiles& files, const std::strin
   const auto m = parse_manifest(*read.bytes, why);
   if (!m) return ManifestFault{name, why};
   for (const auto& e : m->entries) {
+    // The text index is checked where it is opened: a damaged one costs
+    // the ranking by text, not the base.
+    if (e.ext == kTextIndexExt) continue;
     const std::string file = base + e.ext;
     const auto path = files.resolve(file);
     std::error_code ec;

@@ -26,11 +26,11 @@ inline constexpr std::string_view kManifestExt = ".SUM";
 // program reads and writes, which zem --version names.
 inline constexpr std::string_view kManifestFirstLine = "zem help base 1";
 inline constexpr std::string_view kHelpBaseFormat = kManifestFirstLine.substr(kManifestFirstLine.rfind(' ') + 1);
-// A manifest lists at most the eight files of a base: no more is read.
+// A manifest lists at most the nine files of a base: no more is read.
 inline constexpr std::size_t kManifestRead = 4096;
 
 struct ManifestEntry {
-  std::string ext;  // ".AX1" .. ".ADB", ".MK"
+  std::string ext;  // ".AX1" .. ".ADB", ".MK", ".FTX"
   std::uint64_t size = 0;
   std::uint32_t crc = 0;
 };
@@ -50,8 +50,8 @@ struct ManifestFault {
   std::string why;
 };
 // Compares the size of each file the manifest of `base` lists with the
-// file found under that name. Nothing when there is no manifest or all
-// sizes match.
+// file found under that name, the text index (NAME.FTX) aside. Nothing
+// when there is no manifest or all sizes match.
 std::optional<ManifestFault> check_sizes(const DosFiles& files, const std::string& base);
 
 }  // namespace zem

@@ -11,6 +11,17 @@ namespace zem {
 
 class Lexicon;
 class PhraseIndex;
+class TextIndex;
+class WordRules;
+
+// The base's text index and the word rules of its questions, looked for at
+// the first question that ranks: `index` stays empty when the base has
+// none or it cannot be used.
+struct TextSearch {
+  bool tried = false;
+  std::shared_ptr<const TextIndex> index;
+  std::shared_ptr<const WordRules> rules;
+};
 
 // How a kept word was found.
 enum class WordHow : std::uint8_t {
@@ -45,6 +56,7 @@ struct QueryState {
   // The ranked search's word counts, stems and typo index, built on the
   // first question it answers.
   std::shared_ptr<Lexicon> lexicon;
+  TextSearch text;
   // The user turned back from the pick list: the next prompt starts with
   // the last question.
   bool ask_again = false;

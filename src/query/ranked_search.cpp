@@ -96,10 +96,9 @@ class Walk {
 
   void look_up() {
     const std::span<const int> seq(seq_.data(), static_cast<std::size_t>(size_));
-    words_.phrase(seq, search_.candtab[1]);
-    search_.candn = 1;
-    search_.keyfile = static_cast<std::int16_t>(size_);
-    if (!keyfind(search_, db_)) return;
+    std::string c;
+    words_.phrase(seq, c);
+    if (!keyfind(search_, db_, c, size_)) return;
 
     Hit h;
     h.topic = search_.keybuf.topic();
@@ -163,9 +162,11 @@ Ranking rank_phrases(SearchState& search, const Database& db, const PhraseIndex&
 
   // Every word worth covering: the distinct kept words some phrase holds.
   std::uint32_t wanted = 0;
+  std::uint32_t every = 0;  // and every distinct kept word
   for (int s = 1; s <= n; ++s) {
     bool first = true;
     for (int t = 1; t < s; ++t) first = first && query.wordtab[static_cast<std::size_t>(t)] != query.wordtab[static_cast<std::size_t>(s)];
+    if (first) every |= 1u << (s - 1);
     if (first && weights[static_cast<std::size_t>(s)] > 0) wanted |= 1u << (s - 1);
   }
 
@@ -190,6 +191,7 @@ Ranking rank_phrases(SearchState& search, const Database& db, const PhraseIndex&
       s.topic.score += share * h.value;
       share *= tuning.further;
       covers |= h.covers;
+      s.topic.whole = s.topic.whole || (every != 0 && h.covers == every);
       s.order = std::min(s.order, h.order);
     }
     s.topic.covers_all = (covers & wanted) == wanted;

@@ -21,32 +21,18 @@
 #include "query/database.h"
 #include "query/lexicon.h"
 #include "query/phrase_index.h"
+#include "query/rank_tuning.h"
 #include "query/query_state.h"
 #include "query/search.h"
 
 namespace zem {
-
-// The numbers the ranking is tuned with, on the demo's question set
-// (tests/data/demo_questions.txt). Which topic comes first hardly depends
-// on the first four there: any length bonus from 0 to 1, share from 0.25
-// to 0.75 and stem factor from 0.7 to 1 gave the same answers. The margin
-// decides how often the user is asked: 0 never asks (three wrong answers
-// whose list would have held the right topic), 0.25 asks for 4 questions
-// in 113 (three of them with the first answer wrong and the right one in
-// the list), 0.5 for 10 (six of them only confirming the first answer).
-struct RankTuning {
-  double stem_factor = 0.9;   // a word found by its stem
-  double typo_factor = 0.7;   // a word found as a typing slip
-  double length_bonus = 0.5;  // per word a phrase has beyond its first
-  double further = 0.5;       // share of the next phrase of a topic, then of the one after, ...
-  double margin = 0.25;       // the best topic opens when it outscores the next by this share
-};
 
 struct RankedTopic {
   TopicRef topic;
   std::string phrase;  // its best phrase: the title it opens with
   double score = 0;
   bool covers_all = false;  // its phrases hold every kept word
+  bool whole = false;       // one of its phrases is every kept word
 };
 
 struct Ranking {

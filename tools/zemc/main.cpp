@@ -15,6 +15,7 @@
 #include "import/import_man_cli.h"
 #include "import/import_system.h"
 #include "core/output.h"
+#include "core/thesaurus.h"
 #include "core/screen_image.h"
 #include "core/source.h"
 #include "platform/command_line.h"
@@ -41,7 +42,9 @@ void usage(std::ostream& out) {
          "\n"
          "  build   compile help sources (see zem-source(5)) into the database NAME:\n"
          "          NAME.AX1 .. NAME.AX4, NAME.WL, NAME.RL, NAME.ADB and, with a\n"
-         "          default phrase, NAME.MK; on any error nothing is written\n"
+         "          default phrase, NAME.MK, and the text index NAME.FTX (with the\n"
+         "          everyday words of each --thesaurus FILE); on any error nothing\n"
+         "          is written\n"
          "  dump    print a help source that builds the database NAME again\n"
          "  check   list what makes the database NAME misbehave\n"
          "  screen  compile a screen image source into a .SCR file\n"
@@ -49,7 +52,8 @@ void usage(std::ostream& out) {
          "          manual pages installed here: the PAGEs named, else every page of\n"
          "          the sections (default 1,8); --exclude drops pages by name,\n"
          "          --jobs formats that many at once (default: one per core),\n"
-         "          --synonyms adds @synonym lines, --verbose tells dropped phrases\n"
+         "          --synonyms adds @synonym lines or thesaurus entries to those\n"
+         "          zemc carries, --verbose tells dropped phrases\n"
          "  import-info  write the database NAME, and a ZEM.CFG beside it, from the\n"
          "          Info manuals installed here (INFOPATH, else the usual directories):\n"
          "          the MANUALs named (names or files), else every one; a node is a\n"
@@ -82,9 +86,10 @@ struct Args {
   std::vector<std::string> inputs;
   std::string output;
   bool help = false;
+  std::vector<std::string> thesauri;  // build: --thesaurus FILE
 };
 
-enum { kHelp = 256, kVersion };
+enum { kHelp = 256, kVersion, kThesaurus };
 
 // Inputs and the -o option, in any order.
 bool parse_args(int argc, char** argv, Args& args, std::string& why) {
@@ -92,12 +97,14 @@ bool parse_args(int argc, char** argv, Args& args, std::string& why) {
   static constexpr zem::OptionSpec kOptions[] = {
       {'o', "output", 'o', Value::kRequired, "a name"},
       {kHelp, "help"},
+      {kThesaurus, "thesaurus", 0, Value::kRequired, "a file"},
   };
   auto line = zem::read_command_line(argc, argv, kOptions, 2);
   why = line.error;
   for (const auto& o : line.options) {
     if (o.id == 'o') args.output = o.value;
     args.help |= o.id == kHelp;
+    if (o.id == kThesaurus) args.thesauri.push_back(o.value);
   }
   args.inputs = std::move(line.operands);
   return why.empty();
@@ -117,7 +124,20 @@ int build(const Args& args) {
     say("zemc: " + lock.error());
     return kFailed;
   }
-  const auto parsed = zemc::parse_sources(args.inputs);
+  // The thesaurus first: its files are not help sources.
+  std::vector<std::string> thesaurus_files;
+  std::vector<zemc::Diagnostic> thesaurus_errors;
+  std::vector<zemc::ThesaurusEntry> thesaurus;
+  zemc::read_thesauri(false, args.thesauri, thesaurus_files, thesaurus, thesaurus_errors);
+  if (!thesaurus_errors.empty()) {
+    print(thesaurus_errors, "error", thesaurus_files);
+    std::cerr << "zemc: errors in the thesaurus; nothing written\n";
+    const bool unreadable = std::any_of(thesaurus_errors.begin(), thesaurus_errors.end(),
+                                        [](const zemc::Diagnostic& d) { return d.where.line == 0; });
+    return unreadable ? kFailed : kFound;
+  }
+  auto parsed = zemc::parse_sources(args.inputs);
+  parsed.source.thesaurus = std::move(thesaurus);
   // What the parser refused is left out, so the compiler can still find
   // the rest: every error is told in one run, in source order.
   const auto compiled = zemc::compile(parsed.source);

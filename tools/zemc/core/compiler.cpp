@@ -1,11 +1,13 @@
 // Laying out topics and keys; see compiler.h.
 #include "compiler.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "links.h"
+#include "text_index_writer.h"
 #include "query/database.h"
 #include "query/word_filter.h"
 
@@ -26,6 +28,7 @@ class Compiler {
     synonyms();
     if (src_.defphrase) out_.content.defphrase = src_.defphrase->text;
     warn_unreachable();
+    index_text();
     return std::move(out_);
   }
 
@@ -57,6 +60,7 @@ class Compiler {
                   with_commas(topic.lines.size()));
       const zem::TopicRef ref{static_cast<std::int32_t>(next_line),
                               static_cast<std::int16_t>(std::min<std::size_t>(topic.lines.size(), zem::kMaxRecords))};
+      refs_.push_back(ref);
       next_line += static_cast<std::int64_t>(topic.lines.size());
       for (const auto& l : topic.lines) {
         lines.push_back(l);
@@ -139,8 +143,51 @@ class Compiler {
     }
   }
 
+  // The text index: each topic's fields as text, for the writer's word rules.
+  void index_text() {
+    std::vector<IndexedTopic> topics;
+    for (std::size_t i = 0; i < src_.topics.size(); ++i) {
+      const Topic& t = src_.topics[i];
+      const auto& lines = t.lines;
+      IndexedTopic x;
+      x.topic = refs_[i];
+      x.phrase = t.phrases.empty() ? std::string() : t.phrases.front().text;
+      x.title = t.title.empty() ? x.phrase : t.title;
+      x.prior = t.prior;
+      // Without a head of its own, the first line of text names the topic
+      // and the lines after it, to the first blank one, lead.
+      std::size_t head = 0;
+      while (head < lines.size() && blank(lines[head])) ++head;
+      std::size_t lead_first = t.lead_first, lead_end = t.lead_end;
+      if (t.head.empty() && lead_end <= lead_first) {
+        lead_first = lead_end = std::min(head + 1, lines.size());
+        while (lead_end < lines.size() && !blank(lines[lead_end])) ++lead_end;
+      }
+      const bool own_head = t.head.empty() && head < lines.size();
+      const std::string head_text = own_head ? trimmed(lines[head]) : t.head;
+      x.snippet = t.snippet.empty() ? head_text : t.snippet;
+      for (const auto& n : t.names) x.text[zem::kFieldNames] += n + "\n";
+      for (const auto& p : t.phrases) x.text[zem::kFieldPhrases] += p.text + "\n";
+      x.text[zem::kFieldPhrases] += head_text;
+      for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (own_head && n == head) continue;
+        const bool lead = n >= lead_first && n < lead_end;
+        x.text[lead ? zem::kFieldLead : zem::kFieldRest] += lines[n] + "\n";
+      }
+      topics.push_back(std::move(x));
+    }
+    out_.content.textindex = text_index_bytes(std::move(topics), zem::WordRules(out_.content.synonyms), src_.thesaurus);
+  }
+
+  static bool blank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
+  static std::string trimmed(const std::string& line) {
+    const auto a = line.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : line.substr(a, line.find_last_not_of(' ') - a + 1);
+  }
+
   const HelpSource& src_;
   CompileResult out_;
+  std::vector<zem::TopicRef> refs_;
   std::unordered_map<std::string, PhraseHome> phrases_;
   std::unordered_set<std::string> vocabulary_;
 };

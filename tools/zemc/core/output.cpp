@@ -17,6 +17,7 @@
 #include "query/database.h"
 #include "query/manifest.h"
 #include "query/open_base.h"
+#include "query/text_index.h"
 #include "crc32.h"
 #include "scratch_dir.h"
 #include "text/printable.h"
@@ -180,6 +181,8 @@ std::string install_database(const zem::DatabaseContent& content, const std::str
     if (auto why = swap.put(fresh / (base + ext), name + ext); !why.empty()) return why;
   if (!content.defphrase)
     if (auto why = swap.take_away(name + std::string(zem::kDefaultPhraseExt)); !why.empty()) return why;
+  if (!content.textindex)
+    if (auto why = swap.take_away(name + std::string(zem::kTextIndexExt)); !why.empty()) return why;
   if (auto why = swap.put(fresh / sum, name + std::string(zem::kManifestExt)); !why.empty()) return why;
   swap.commit();
   return {};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "diagnostic.h"
+#include "thesaurus.h"
 
 namespace zemc {
 
@@ -26,6 +27,16 @@ struct Topic {
   std::vector<Phrase> phrases;
   std::vector<std::string> lines;  // CP437, at most 78 bytes, trailing spaces removed
   std::vector<Location> line_where;
+  // What the text index takes beyond the phrases and lines. An importer
+  // sets them; for a written topic they stay empty and the index takes
+  // the first phrase as the title, the first line of text as the snippet
+  // and the head, and the paragraph after it as the lead.
+  std::string title;               // du(1)
+  std::string snippet;             // one line saying what the topic is
+  std::vector<std::string> names;  // names that lead to it exactly (du)
+  std::string head;                // the line that names it (du - estimate file space usage)
+  std::size_t lead_first = 0, lead_end = 0;  // the lines of its first paragraph
+  double prior = 0;  // -1 .. 1: how much less (or more) it counts than other topics; 0 neutral
 };
 
 struct Word {
@@ -44,6 +55,8 @@ struct HelpSource {
   std::vector<Word> words;  // extra vocabulary
   std::vector<Synonym> synonyms;
   std::optional<Phrase> defphrase;
+  // Everyday words for the words of the topics, for the text index.
+  std::vector<ThesaurusEntry> thesaurus;
 };
 
 struct ParseResult {

@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <thread>
+#include <tuple>
 
 #include "child_process.h"
 #include "core/compiler.h"
@@ -16,6 +17,7 @@
 #include "man_phrases.h"
 #include "man_prior.h"
 #include "core/output.h"
+#include "core/thesaurus.h"
 #include "query/database.h"
 
 namespace zemc {
@@ -65,6 +67,38 @@ bool read_synonyms(const std::vector<std::string>& files, std::map<std::string, 
   return true;
 }
 
+// Whether a --synonyms file is in thesaurus form (everyday = unix, ...)
+// rather than zem-source @synonym lines: its first line that is neither
+// blank nor a comment tells. An unreadable file goes with the synonyms,
+// which say so.
+bool is_thesaurus(const std::string& path) {
+  const auto text = read_file(path);
+  if (!text) return false;
+  for (std::size_t pos = 0; pos < text->size();) {
+    auto end = text->find('\n', pos);
+    if (end == std::string::npos) end = text->size();
+    const std::string_view line = std::string_view(*text).substr(pos, end - pos);
+    pos = end + 1;
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos || line[first] == '#' || line.substr(first).starts_with("@#")) continue;
+    return line[first] != '@';
+  }
+  return false;
+}
+
+// The lines of a page's first paragraph of DESCRIPTION (its lead), as
+// [first, end); an empty range where it has none.
+std::pair<std::size_t, std::size_t> description_lead(const std::vector<std::string>& lines) {
+  std::size_t n = 0;
+  while (n < lines.size() && lines[n] != "DESCRIPTION") ++n;
+  ++n;
+  while (n < lines.size() && lines[n].find_first_not_of(' ') == std::string::npos) ++n;
+  std::size_t end = n;
+  while (end < lines.size() && lines[end].find_first_not_of(' ') != std::string::npos && lines[end].front() == ' ')
+    ++end;
+  return {std::min(n, lines.size()), std::min(end, lines.size())};
+}
+
 Phrase make_phrase(const std::string& text, std::uint32_t file) {
   Phrase p;
   p.text = text;
@@ -93,8 +127,16 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
     return kFailed;
   }
   int status = kOk;
+  std::vector<std::string> synonym_files, thesaurus_files;
+  for (const auto& f : options.synonym_files) (is_thesaurus(f) ? thesaurus_files : synonym_files).push_back(f);
   std::map<std::string, std::string> synonyms;
-  if (!read_synonyms(options.synonym_files, synonyms, err, status)) return status;
+  if (!read_synonyms(synonym_files, synonyms, err, status)) return status;
+  std::vector<std::string> thesaurus_names;
+  std::vector<Diagnostic> thesaurus_errors;
+  std::vector<ThesaurusEntry> thesaurus;
+  read_thesauri(true, thesaurus_files, thesaurus_names, thesaurus, thesaurus_errors);
+  for (const auto& d : thesaurus_errors) err << format_diagnostic(d, "error", thesaurus_names) << "\n";
+  if (!thesaurus_errors.empty()) return kNothing;
   if (!find_program("groff")) {
     err << "zemc: import-man needs the formatter groff (Debian: groff-base), which is not on PATH\n";
     return kFailed;
@@ -140,13 +182,24 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
       return linked[static_cast<std::size_t>(&r - page.refs.data())];
     });
     source.files.push_back(page.file.string());
+    const auto lead = description_lead(page.lines);
     source.topics.push_back(
         make_topic(std::move(page.lines), plan.page_phrases[p], static_cast<std::uint32_t>(source.files.size() - 1)));
+    Topic& topic = source.topics.back();
+    topic.title = page.name + "(" + page.section + ")";
+    topic.snippet = page.description;
+    topic.names = page.names;
+    std::string names;
+    for (const auto& n : page.names) names += (names.empty() ? "" : ", ") + n;
+    topic.head = names + " - " + page.description;
+    std::tie(topic.lead_first, topic.lead_end) = lead;
+    topic.prior = page.prior;
     unknown += page.unknown;
     if (options.verbose && page.unknown)
       err << "zemc: " << page.name << "(" << page.section << "): " << page.unknown
           << " characters with no code page 437 form shown as ?\n";
   }
+  source.thesaurus = std::move(thesaurus);
   for (const auto& [word, repl] : plan.synonyms)
     source.synonyms.push_back({Word{word, {0, 0, 0}}, Word{repl, {0, 0, 0}}});
   if (!plan.index_phrases.empty() && plan.index_phrases.front() == kIndexPhrases.front())

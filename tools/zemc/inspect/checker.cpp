@@ -17,6 +17,7 @@
 #include "query/open_base.h"
 #include "query/permute.h"
 #include "query/search.h"
+#include "query/text_index.h"
 
 namespace zemc {
 
@@ -45,6 +46,7 @@ class Checker {
     if (searchable_[zem::kWordList]) word_forms();
     links();
     default_phrase();
+    text_index();
     manifest();
     flush_counts();
     return std::move(findings_);
@@ -97,10 +99,7 @@ class Checker {
   }
 
   bool keyfind(int file_no, const std::string& key) {
-    search_.candtab[1] = key;
-    search_.candn = 1;
-    search_.keyfile = static_cast<std::int16_t>(file_no);
-    return searchable_[static_cast<std::size_t>(file_no)] && zem::keyfind(search_, db_);
+    return searchable_[static_cast<std::size_t>(file_no)] && zem::keyfind(search_, db_, key, file_no);
   }
 
   bool in_vocabulary(const std::string& word) {
@@ -254,11 +253,9 @@ class Checker {
   bool single_phrase(const std::string& phrase) {
     const auto [it, fresh] = phrases_found_.emplace(phrase, false);
     if (!fresh) return it->second;
-    search_.candtab[1] = phrase;
-    search_.candn = 1;
-    zem::pickfile(search_);
+    const int file_no = zem::pickfile(phrase);
     // An index that cannot be searched has been told already; its links are not.
-    it->second = !searchable_[static_cast<std::size_t>(search_.keyfile)] || zem::keyfind(search_, db_);
+    it->second = !searchable_[static_cast<std::size_t>(file_no)] || zem::keyfind(search_, db_, phrase, file_no);
     return it->second;
   }
 
@@ -271,6 +268,34 @@ class Checker {
       find(files_.mk_name() + ": holds no phrase, so there is no default topic");
     else if (!single_phrase(item))
       find(files_.mk_name() + ": the default phrase " + quote_text(item) + " is in no phrase index");
+  }
+
+  // The text index: zem ranks by the phrases alone when it cannot use it,
+  // and says so; a topic it names that no longer starts there is stale.
+  void text_index() {
+    const std::string name = files_.ftx_name();
+    if (!files_.ftx_why.empty())
+      find(name + ": cannot be read (" + files_.ftx_why + "): zem ranks by the phrases alone");
+    if (!files_.ftx) return;
+    const auto bytes = files_.ftx->span();
+    std::string why;
+    const auto index = bytes.size() > zem::kTextIndexMaxBytes
+                           ? std::nullopt
+                           : zem::TextIndex::from(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), why);
+    if (!index) {
+      find(name + ": " + (why.empty() ? "is too large" : why) + ": zem ranks by the phrases alone");
+      return;
+    }
+    if (const auto bad = index->verify()) {
+      find(name + ": " + *bad + ": zem's answers by the text may be wrong");
+      return;
+    }
+    for (std::uint32_t n = 0; n < index->topics(); ++n) {
+      const zem::TopicRef t = index->topic(n).topic;
+      if (static_cast<std::size_t>(t.first_line) + static_cast<std::size_t>(t.line_count) - 1 > lines_)
+        find_limited("text index topics past the topic base",
+                     name + ": topic " + std::to_string(n + 1) + " lies past the end of " + file(zem::kTopicBase));
+    }
   }
 
   // The manifest zemc build wrote last: each file it lists must have the
@@ -290,12 +315,15 @@ class Checker {
       const FileBytes* bytes = nullptr;
       std::optional<FileBytes> mk;
       if (e.ext == zem::kDefaultPhraseExt && files_.mk) bytes = &mk.emplace(*files_.mk);
+      if (e.ext == zem::kTextIndexExt && files_.ftx) bytes = &*files_.ftx;
       for (int n = 1; n <= zem::kTopicBase; ++n)
         if (e.ext == zem::kExtensions[static_cast<std::size_t>(n)] && files_.files[static_cast<std::size_t>(n)])
           bytes = &*files_.files[static_cast<std::size_t>(n)];
       const std::string file = files_.name + e.ext;
+      // zem starts without its text index, and ranks by the phrases alone.
+      const std::string effect = e.ext == zem::kTextIndexExt ? "zem ranks by the phrases alone" : "zem will not start";
       if (!bytes) {
-        find(file + ": missing, though " + sum + " lists it (zem will not start)");
+        find(file + ": missing, though " + sum + " lists it (" + effect + ")");
         continue;
       }
       const auto size = bytes->size();
@@ -303,10 +331,12 @@ class Checker {
       if (size == e.size && crc == e.crc) continue;
       find(file + ": " + with_commas(size) + " bytes, CRC-32 " + hex(crc) + ", where " + sum +
            " says " + with_commas(e.size) + " bytes, CRC-32 " + hex(e.crc) +
-           ": mixed from two builds, or changed since the build" + (size != e.size ? " (zem will not start)" : ""));
+           ": mixed from two builds, or changed since the build" + (size != e.size ? " (" + effect + ")" : ""));
     }
     if (files_.mk && !m->find(zem::kDefaultPhraseExt))
       find(files_.mk_name() + ": not listed in " + sum + " (left from another build?)");
+    if (files_.ftx && !m->find(zem::kTextIndexExt))
+      find(files_.ftx_name() + ": not listed in " + sum + " (left from another build?)");
   }
 
   static std::string hex(std::uint32_t v) {

@@ -63,6 +63,15 @@ DatabaseFiles read_database_files(std::string_view name) {
     }
     db.why[i] = std::move(mapped.why);
   }
+  if (auto ftx = files.map_file(db.ftx_name()); ftx.file) {
+    db.ftx.emplace(std::move(*ftx.file));
+  } else if (ftx.unmappable) {
+    auto read = files.read_file(db.ftx_name());
+    if (read.bytes) db.ftx.emplace(std::move(*read.bytes));
+    db.ftx_why = std::move(read.why);
+  } else if (!ftx.missing) {
+    db.ftx_why = std::move(ftx.why);
+  }
   auto mk = files.read_file(db.mk_name(), zem::kDefaultPhraseRead);
   db.mk = std::move(mk.bytes);
   if (!db.mk && !mk.missing) db.mk_why = std::move(mk.why);

@@ -1,6 +1,6 @@
 // A help database's files as bytes, for the decompiler and the checker:
-// NAME.AX1 .. NAME.ADB, NAME.MK and the manifest NAME.SUM, found as zem
-// finds them (see DosFiles).
+// NAME.AX1 .. NAME.ADB, NAME.MK, the text index NAME.FTX and the manifest
+// NAME.SUM, found as zem finds them (see DosFiles).
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "platform/mapped_file.h"
 #include "query/database.h"
 #include "query/manifest.h"
+#include "query/text_index.h"
 
 namespace zemc {
 
@@ -49,12 +50,15 @@ struct DatabaseFiles {
   std::array<std::string, 8> why;  // [1..7]: why a file has no bytes ("missing", "Permission denied"...)
   std::optional<std::vector<std::uint8_t>> mk;  // its first 64 KiB at most: zem reads no more
   std::string mk_why;  // empty when read or absent; else why the file there cannot be read
+  std::optional<FileBytes> ftx;  // the text index; nothing when missing or unreadable
+  std::string ftx_why;           // as mk_why
   std::optional<std::vector<std::uint8_t>> sum;  // the manifest (a little more than it may hold, at most)
   std::string sum_why;  // as mk_why
 
   std::string file_name(int n) const { return name + std::string(zem::kExtensions[static_cast<std::size_t>(n)]); }
   std::string mk_name() const { return name + std::string(zem::kDefaultPhraseExt); }
   std::string sum_name() const { return name + std::string(zem::kManifestExt); }
+  std::string ftx_name() const { return name + std::string(zem::kTextIndexExt); }
   // Whole records of file n (a partial last record is left out).
   std::size_t records(int n) const;
   const std::uint8_t* record(int n, std::size_t r) const;  // r from 1

@@ -1,0 +1,49 @@
+// Every number the ranking of answers is tuned with, in one table: the
+// ranked phrase search's, the full-text ranking's (BM25F: a term's
+// occurrences in each field weighted and normalised by the field's length,
+// then saturated), how the two are merged and when the best answer opens
+// without asking. Change a value only with the figures of the question
+// sets before and after.
+#pragma once
+
+#include <array>
+
+namespace zem {
+
+struct RankTuning {
+  // The phrase search, tuned on the demo's question set (tests/data/
+  // demo_questions.txt). Which topic comes first hardly depends on the
+  // first four there: any length bonus from 0 to 1, share from 0.25 to 0.75
+  // and stem factor from 0.7 to 1 gave the same answers.
+  double stem_factor = 0.9;   // a word found by its stem
+  double typo_factor = 0.7;   // a word found as a typing slip
+  double length_bonus = 0.5;  // per word a phrase has beyond its first
+  double further = 0.5;       // share of the next phrase of a topic, then of the one after, ...
+  // The margin decides how often the user is asked: 0 never asks (three
+  // wrong answers on the demo whose list would have held the right topic),
+  // 0.25 asks for 4 questions in 113 (three of them with the first answer
+  // wrong and the right one in the list), 0.5 for 10 (six of them only
+  // confirming the first answer). It serves the merged ranking too.
+  double margin = 0.25;  // the best topic opens when it outscores the next by this share
+
+  // The full-text ranking. Field weights, in the order names, phrases and
+  // the line that names the topic, first paragraph, the rest: a page's own
+  // name says most, a word deep in its text least.
+  std::array<double, 4> field_weight = {10.0, 5.0, 2.0, 1.0};
+  // Length normalisation of each field (0: none, 1: full). Names and
+  // phrases are short and alike; a long text repeats a word by its length.
+  std::array<double, 4> field_b = {0.2, 0.4, 0.6, 0.75};
+  // Saturation: how fast further occurrences stop adding.
+  double k1 = 1.2;
+  // What a thesaurus expansion counts for beside the typed word itself (1).
+  double thesaurus = 0.4;
+  // A topic's prior (-1 .. 1, written by the importer) changes its text
+  // score by at most this share: enough to break near ties, never to make
+  // a few topics win everything.
+  double prior = 0.15;
+  // The merged ranking: the share of the phrase ranking's score (each
+  // ranking taken relative to its best topic); the rest is the text's.
+  double phrase_share = 0.4;
+};
+
+}  // namespace zem

@@ -1,0 +1,122 @@
+// The full-text index of a help base, NAME.FTX, written by zemc and read by
+// mapping: a question looks up a few dozen terms and walks their postings,
+// so nothing is built or read whole when the index is opened.
+//
+// All numbers little-endian; sections follow the 64-byte header in this
+// order, each a table of fixed-size records:
+//   header    "ZEMFTX1\n", u32 version, u32 file size, u32 counts of topics,
+//             terms, postings, thesaurus entries, expansions, string bytes,
+//             f32 average length of each field, 8 bytes reserved (zero)
+//   topics    36 bytes each, sorted by first line: i32 first line, i16 line
+//             count, i16 prior (thousandths, -1000..1000), u32 length of
+//             each field in terms, u32 string refs of title, snippet and
+//             the phrase it opens with
+//   terms     12 bytes each, sorted bytewise: u32 string ref, u32 first
+//             posting, u32 number of postings (topics holding the term)
+//   postings  8 bytes each, by term then topic: u32 topic number (from
+//             0), u8 occurrences in each field (at most 255)
+//   thesaurus 12 bytes each: u32 string ref of the everyday terms (joined
+//             by spaces), u32 first expansion, u32 number of expansions
+//   expansions 4 bytes each: u32 string ref of a term
+//   strings   u16 length, then the bytes (code page 437)
+// Every count and reference is checked when it is used, so a damaged file
+// can make an answer worse, never read outside the mapping.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/mapped_file.h"
+#include "query/database.h"
+
+namespace zem {
+
+inline constexpr std::string_view kTextIndexExt = ".FTX";
+inline constexpr std::string_view kTextIndexMagic = "ZEMFTX1\n";
+inline constexpr std::uint32_t kTextIndexVersion = 1;
+// A larger file is not an index zemc wrote (it would be twice the largest
+// topic base a base can hold).
+inline constexpr std::uint64_t kTextIndexMaxBytes = std::uint64_t{1} << 31;
+
+// The fields of a topic, from the most telling to the least.
+enum TextField : int { kFieldNames = 0, kFieldPhrases = 1, kFieldLead = 2, kFieldRest = 3 };
+inline constexpr int kTextFields = 4;
+
+inline constexpr std::size_t kFtxHeaderSize = 64;
+inline constexpr std::size_t kFtxTopicSize = 36;
+inline constexpr std::size_t kFtxTermSize = 12;
+inline constexpr std::size_t kFtxPostingSize = 8;
+inline constexpr std::size_t kFtxThesaurusSize = 12;
+inline constexpr std::size_t kFtxExpansionSize = 4;
+
+struct TextTopic {
+  TopicRef topic;
+  double prior = 0;  // -1 .. 1
+  std::array<std::uint32_t, kTextFields> length{};
+  std::string title;
+  std::string snippet;
+  std::string phrase;
+};
+
+struct TextPosting {
+  std::uint32_t topic = 0;
+  std::array<std::uint8_t, kTextFields> tf{};
+};
+
+class TextIndex {
+ public:
+  // The index in `bytes`, or nothing with `why` saying what is wrong.
+  static std::optional<TextIndex> from(std::vector<std::uint8_t> bytes, std::string& why);
+  static std::optional<TextIndex> from(MappedFile file, std::string& why);
+
+  std::uint32_t topics() const { return topic_count_; }
+  std::uint32_t terms() const { return term_count_; }
+  double average_length(int field) const { return average_[static_cast<std::size_t>(field)]; }
+  TextTopic topic(std::uint32_t n) const;
+  // What the ranking reads of topic n, without its texts.
+  std::array<std::uint32_t, kTextFields> lengths(std::uint32_t n) const;
+  double prior(std::uint32_t n) const;
+  // The number of the topic that starts at `first_line`, if any.
+  std::optional<std::uint32_t> topic_at(std::int32_t first_line) const;
+
+  // The postings of a term (none for a term the index lacks).
+  struct Postings {
+    std::uint32_t first = 0, count = 0;
+  };
+  Postings find(std::string_view term) const;
+  bool has(std::string_view term) const { return find(term).count > 0; }
+  TextPosting posting(std::uint32_t n) const;
+
+  // The thesaurus: entry n's everyday terms, and its expansions.
+  std::uint32_t thesaurus() const { return thesaurus_count_; }
+  std::string_view thesaurus_terms(std::uint32_t n) const;
+  std::vector<std::string_view> expansions(std::uint32_t n) const;
+
+  std::uint64_t size_bytes() const { return bytes().size(); }
+
+  // Reads every record: what is wrong with the first one that is not as
+  // zemc writes it, if any (for zemc check; questions never pay for it).
+  std::optional<std::string> verify() const;
+
+ private:
+  std::span<const std::uint8_t> bytes() const;
+  std::optional<std::string> check();
+  std::string_view string_at(std::uint32_t ref) const;
+  bool string_ok(std::uint32_t ref) const;
+  std::string_view term_at(std::uint32_t n) const;
+
+  std::variant<std::vector<std::uint8_t>, MappedFile> owner_;
+  std::uint32_t topic_count_ = 0, term_count_ = 0, posting_count_ = 0, thesaurus_count_ = 0, expansion_count_ = 0,
+                strings_size_ = 0;
+  std::array<double, kTextFields> average_{};
+  std::size_t topics_at_ = 0, terms_at_ = 0, postings_at_ = 0, thesaurus_at_ = 0, expansions_at_ = 0,
+              strings_at_ = 0;
+};
+
+}  // namespace zem

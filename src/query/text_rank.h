@@ -1,0 +1,40 @@
+// The full-text ranking: a question's terms, with what the thesaurus says
+// its everyday words mean, scored against every topic of the text index by
+// BM25F (the weights are in rank_tuning.h). A term found in a topic's name
+// counts most, then in its phrases and naming line, then in its first
+// paragraph, then anywhere else; a term held by few topics counts more
+// than a common one; a thesaurus expansion counts less than a typed word.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "query/rank_tuning.h"
+#include "query/text_index.h"
+#include "query/word_rules.h"
+
+namespace zem {
+
+struct QueryTerm {
+  std::string term;
+  double weight = 1;  // 1 for a word of the question, less for an expansion
+};
+
+// The terms of a question (each once), then the expansions of every run of
+// them the thesaurus holds, each once and never one the question has.
+std::vector<QueryTerm> question_terms(const TextIndex& index, const WordRules& rules, std::string_view question,
+                                      const RankTuning& tuning = {});
+
+struct TextScore {
+  std::uint32_t topic = 0;  // its number in the index
+  double score = 0;
+};
+
+// The topics any term reaches, best first (ties by topic number), at most
+// `most` of them.
+std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<QueryTerm>& terms,
+                                 const RankTuning& tuning = {}, std::size_t most = 50);
+
+}  // namespace zem

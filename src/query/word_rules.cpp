@@ -1,0 +1,121 @@
+// The word rules; see word_rules.h.
+#include "query/word_rules.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "query/database.h"
+#include "query/search.h"
+
+namespace zem {
+
+namespace {
+
+// Sorted, for a binary search. Words that are also commands or options
+// people type (AT, WHICH, WHO, ALL, UP, OUT, NO) stay terms.
+constexpr std::string_view kStopWords[] = {
+    "A",      "ABOUT", "AM",   "AN",   "AND",    "ANY",   "ARE",   "BE",   "BEEN",  "BY",    "CAN",
+    "COULD",  "DID",   "DO",   "DOES", "FOR",    "FROM",  "HAS",   "HAVE", "HOW",   "I",     "IF",
+    "IN",     "INTO",  "IS",   "IT",   "ITS",    "ME",    "MIGHT", "MUST", "MY",    "NEED",  "OF",
+    "ON",     "OR",    "OUR",  "PLEASE", "S",    "SHOULD", "SO",   "SOME", "T",     "THAT",  "THE",
+    "THEM",   "THEN",  "THESE", "THIS", "THOSE", "TO",    "WANT",  "WAS",  "WE",    "WERE",  "WHAT",
+    "WHEN",   "WHERE", "WHY",  "WILL", "WITH",   "WOULD", "YOU",   "YOUR", "ONTO"};
+
+bool word_byte(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 128;
+}
+
+bool ends_with(std::string_view w, std::string_view end) {
+  return w.size() >= end.size() && w.substr(w.size() - end.size()) == end;
+}
+
+std::string upper(std::string_view w) {
+  std::string u(w);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
+}  // namespace
+
+bool is_stop_word(std::string_view w) {
+  static const auto sorted = [] {
+    std::vector<std::string_view> s(std::begin(kStopWords), std::end(kStopWords));
+    std::sort(s.begin(), s.end());
+    return s;
+  }();
+  return std::binary_search(sorted.begin(), sorted.end(), w);
+}
+
+std::string fold_plural(std::string_view w) {
+  // Short words (LS, PS, SS, BUS, GAS) keep their S.
+  if (w.size() < 4 || w.back() != 'S') return std::string(w);
+  if (w.size() >= 5 && ends_with(w, "IES")) return std::string(w.substr(0, w.size() - 3)) + "Y";
+  if (ends_with(w, "SSES") || ends_with(w, "XES") || ends_with(w, "SHES") ||
+      (ends_with(w, "CHES") && !ends_with(w, "ACHES")))
+    return std::string(w.substr(0, w.size() - 2));
+  if (ends_with(w, "SS") || ends_with(w, "US") || ends_with(w, "IS") || ends_with(w, "IAS"))
+    return std::string(w);
+  // ALIASES, STATUSES: the singular ends in S itself.
+  if (const auto stem = w.substr(0, w.size() - 2);
+      ends_with(w, "ES") && stem.size() >= 4 && (ends_with(stem, "IAS") || ends_with(stem, "US")))
+    return std::string(stem);
+  return std::string(w.substr(0, w.size() - 1));
+}
+
+WordRules::WordRules(const std::vector<std::pair<std::string, std::string>>& synonyms) {
+  for (const auto& [word, replacement] : synonyms) synonyms_.emplace(upper(word), upper(replacement));
+}
+
+WordRules WordRules::of(const Database& db) {
+  std::vector<std::pair<std::string, std::string>> list;
+  if (const RecordFile* file = db.file(kSynonyms)) {
+    for (int r = 1; r <= db.reccount[kSynonyms]; ++r) {
+      const KeyRec rec = read_keyrec(*file, r);
+      const std::string whole = rec.key_text(kKeyTextLength);
+      std::string word = rec.key_text(kSynonymPartLength);
+      if (word.empty() || whole.size() <= kSynonymPartLength) continue;
+      list.emplace_back(std::move(word), whole.substr(kSynonymPartLength));
+    }
+  }
+  return WordRules(list);
+}
+
+void WordRules::word_terms(std::string_view w, std::vector<std::string>& out) const {
+  if (w.size() > kMaxTermLength) return;
+  if (const auto it = synonyms_.find(std::string(w)); it != synonyms_.end()) {
+    // The replacement is cut by the same rules, but not replaced again.
+    const std::string& r = it->second;
+    for (std::size_t i = 0; i < r.size();) {
+      while (i < r.size() && !word_byte(static_cast<unsigned char>(r[i]))) ++i;
+      std::size_t j = i;
+      while (j < r.size() && word_byte(static_cast<unsigned char>(r[j]))) ++j;
+      if (j > i && !is_stop_word(std::string_view(r).substr(i, j - i)))
+        out.push_back(fold_plural(std::string_view(r).substr(i, j - i)));
+      i = j;
+    }
+    return;
+  }
+  if (!is_stop_word(w)) out.push_back(fold_plural(w));
+}
+
+void WordRules::terms(std::string_view text, std::vector<std::string>& out) const {
+  std::string w;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+    if (word_byte(c)) {
+      w += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    } else if (!w.empty()) {
+      word_terms(w, out);
+      w.clear();
+    }
+  }
+}
+
+std::vector<std::string> WordRules::terms(std::string_view text) const {
+  std::vector<std::string> out;
+  terms(text, out);
+  return out;
+}
+
+}  // namespace zem

@@ -1,0 +1,50 @@
+// The word rules of the full-text index, applied alike to a topic's text
+// when zemc writes the index and to a question when zem ranks topics by it,
+// so that both meet on the same terms. A text is cut into words of letters
+// and digits (bytes above 127 count as letters: code page 437's accented
+// ones), upper-cased, each word replaced by the base's synonym, common
+// words of questions dropped, and plural forms folded onto the singular
+// (DIRECTORIES -> DIRECTORY, PROCESSES -> PROCESS, FILES -> FILE). Only
+// plurals are folded: a full stemmer joins words that manual pages keep
+// apart (SYMBOLIC and SYMBOL, LOGGED and LOG).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zem {
+
+struct Database;
+
+// Longer words are no terms (they are never typed).
+inline constexpr std::size_t kMaxTermLength = 40;
+
+// Whether an upper-case word is one of the common words dropped from both
+// sides ("HOW", "THE", "MY", ...). Words that name commands (AT, WHICH,
+// WHO, TIME) are not among them.
+bool is_stop_word(std::string_view upper);
+
+// An upper-case word with a plural ending folded onto its singular.
+std::string fold_plural(std::string_view upper);
+
+class WordRules {
+ public:
+  WordRules() = default;
+  // word -> replacement, as the base's synonym list holds them.
+  explicit WordRules(const std::vector<std::pair<std::string, std::string>>& synonyms);
+  // The synonym list (file 6) of an open base.
+  static WordRules of(const Database& db);
+
+  // Appends the terms of `text` to `out`, in the order they stand.
+  void terms(std::string_view text, std::vector<std::string>& out) const;
+  std::vector<std::string> terms(std::string_view text) const;
+
+ private:
+  void word_terms(std::string_view upper, std::vector<std::string>& out) const;
+  std::unordered_map<std::string, std::string> synonyms_;  // upper case both
+};
+
+}  // namespace zem

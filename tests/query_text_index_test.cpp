@@ -1,0 +1,375 @@
+// The full-text index: the word rules both sides share, the index zemc
+// writes as read back, the ranking by fields, thesaurus and priors, its
+// merge with the phrase ranking, and a damaged index, which costs the
+// ranking by text and nothing else.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "app/ranked_question.h"
+#include "app/maincycle.h"
+#include "query/text_index.h"
+#include "query/text_rank.h"
+#include "query/word_filter.h"
+#include "query/word_rules.h"
+#include "query_rig.h"
+#include "zemc_source.h"
+
+namespace zem {
+namespace {
+
+using testing::QueryRig;
+
+TEST(WordRules, TopicTextAndQuestionMeetOnTheSameTerms) {
+  const WordRules rules({{"FOLDER", "DIRECTORY"}, {"FOLDERS", "DIRECTORIES"}});
+  struct Case {
+    const char* text;      // as a topic has it
+    const char* question;  // as someone types it
+    std::vector<std::string> terms;
+  };
+  const Case cases[] = {
+      {"Lists directories", "list directory", {"LIST", "DIRECTORY"}},
+      {"kills processes", "kill a process", {"KILL", "PROCESS"}},
+      {"the caches", "cache", {"CACHE"}},
+      {"matches", "match", {"MATCH"}},
+      {"boxes", "box", {"BOX"}},
+      {"removes files", "How do I remove a file?", {"REMOVE", "FILE"}},
+      // Short words, and endings that are no plural, keep their S.
+      {"ls ps", "LS PS", {"LS", "PS"}},
+      {"status of the bus", "status bus", {"STATUS", "BUS"}},
+      {"process access", "processes access", {"PROCESS", "ACCESS"}},
+      {"an alias", "aliases", {"ALIAS"}},
+      // The base's synonyms apply on both sides; words are cut at any
+      // character that is no letter or digit.
+      {"each directory", "folders", {"DIRECTORY"}},
+      {"statuses", "status", {"STATUS"}},
+      {"uses cases", "use case", {"USE", "CASE"}},
+      {"apt-get x86_64", "apt get x86 64", {"APT", "GET", "X86", "64"}},
+      // Words that name commands are no common words.
+      {"which who at", "which who at", {"WHICH", "WHO", "AT"}},
+  };
+  for (const Case& c : cases) {
+    const auto text = rules.terms(c.text);
+    const auto question = rules.terms(c.question);
+    for (const auto& t : c.terms) {
+      EXPECT_NE(std::find(text.begin(), text.end(), t), text.end()) << c.text << " lacks " << t;
+      EXPECT_NE(std::find(question.begin(), question.end(), t), question.end()) << c.question << " lacks " << t;
+    }
+    for (const auto& t : question)
+      EXPECT_NE(std::find(text.begin(), text.end(), t), text.end()) << c.question << ": " << t << " not in " << c.text;
+  }
+}
+
+// A base from a help source, its text index read back.
+struct Indexed {
+  zemc::testing::Built built;
+  std::optional<TextIndex> index;
+  WordRules rules;
+};
+
+Indexed index_source(const std::string& source, const std::string& thesaurus = {},
+                     const std::vector<double>& priors = {}) {
+  Indexed x;
+  zemc::testing::Sources s{{{"main.zh", source}}};
+  auto parsed = s.parse();
+  std::vector<zemc::Diagnostic> errors;
+  zemc::parse_thesaurus(thesaurus, 0, parsed.source.thesaurus, errors);
+  EXPECT_TRUE(errors.empty());
+  for (std::size_t i = 0; i < priors.size() && i < parsed.source.topics.size(); ++i)
+    parsed.source.topics[i].prior = priors[i];
+  x.built.parsed = parsed;
+  x.built.compiled = zemc::compile(parsed.source);
+  EXPECT_TRUE(x.built.compiled.errors.empty());
+  const std::string& bytes = *x.built.compiled.content.textindex;
+  std::string why;
+  x.index = TextIndex::from(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), why);
+  EXPECT_TRUE(x.index) << why;
+  EXPECT_FALSE(x.index->verify());
+  x.rules = WordRules(x.built.compiled.content.synonyms);
+  return x;
+}
+
+// The titles of the topics a question reaches, best first.
+std::vector<std::string> ranked(const Indexed& x, const std::string& question) {
+  std::vector<std::string> out;
+  for (const TextScore& s : rank_text(*x.index, question_terms(*x.index, x.rules, question)))
+    out.push_back(x.index->topic(s.topic).title);
+  return out;
+}
+
+const std::string kTopics =
+    "@topic deep\n"
+    "Deep\n"
+    "\n"
+    "Something else entirely, said at length about other things.\n"
+    "More words here, and more, and more of them again.\n"
+    "Only here, far down, does it mention the archive.\n"
+    "@topic named\n"
+    "Named: makes an archive\n"
+    "\n"
+    "Other words fill the rest of this topic at some length too.\n"
+    "@topic usage\n"
+    "Usage: estimate file space usage\n"
+    "\n"
+    "Summarise the space each directory takes on the disk.\n";
+
+TEST(TextIndex, ReadsBackWhatZemcWrote) {
+  const Indexed x = index_source(kTopics);
+  ASSERT_EQ(x.index->topics(), 3u);
+  const TextTopic t = x.index->topic(2);
+  EXPECT_EQ(t.title, "USAGE");  // no title of its own: its first phrase
+  EXPECT_EQ(t.phrase, "USAGE");
+  EXPECT_EQ(t.snippet, "Usage: estimate file space usage");
+  EXPECT_EQ(t.topic.first_line, 9);
+  EXPECT_EQ(x.index->topic_at(9), 2u);
+  EXPECT_FALSE(x.index->topic_at(10));
+  EXPECT_TRUE(x.index->has("ARCHIVE"));
+  EXPECT_TRUE(x.index->has("DIRECTORY"));
+  EXPECT_FALSE(x.index->has("THE"));  // a common word
+  EXPECT_EQ(x.index->find("ARCHIVE").count, 2u);
+}
+
+TEST(TextRanking, FieldsWeighTheWordWhereItStands) {
+  const Indexed x = index_source(kTopics);
+  // In the naming line it beats the same word deep in the text.
+  EXPECT_EQ(ranked(x, "archive"), (std::vector<std::string>{"NAMED", "DEEP"}));
+  // A word of the first paragraph reaches its topic, plurals folded.
+  EXPECT_EQ(ranked(x, "directories"), std::vector<std::string>{"USAGE"});
+  EXPECT_TRUE(ranked(x, "how do I").empty());
+}
+
+TEST(TextRanking, ThesaurusReachesTheWordsOfTheTopicsBelowATypedWord) {
+  const std::string source =
+      "@topic remove\n"
+      "Remove: unlink files\n"
+      "@topic erase\n"
+      "Erase: wipe a disk\n"
+      "@topic super\n"
+      "Superuser: run as the superuser\n";
+  const Indexed x = index_source(source, "delete = remove, unlink  # as manual pages say it\n"
+                                        "become root = superuser\n");
+  EXPECT_EQ(ranked(x, "delete a file"), std::vector<std::string>{"REMOVE"});
+  EXPECT_EQ(ranked(x, "how do I become root"), std::vector<std::string>{"SUPER"});
+  // Both words of a run must stand together: root alone means nothing here.
+  EXPECT_TRUE(ranked(x, "root").empty());
+  // The typed word weighs more than what the thesaurus adds.
+  const Indexed y = index_source(source, "erase = remove\n");
+  EXPECT_EQ(ranked(y, "erase"), (std::vector<std::string>{"ERASE", "REMOVE"}));
+}
+
+TEST(TextRanking, PriorsBreakNearTiesOnly) {
+  const std::string source =
+      "@topic one\n"
+      "One\n"
+      "\n"
+      "Later on it may compress a file.\n"
+      "@topic two\n"
+      "Two\n"
+      "\n"
+      "Later on it may compress a file.\n"
+      "@topic compress\n"
+      "Compress: compress a file\n";
+  EXPECT_EQ(ranked(index_source(source), "compress"), (std::vector<std::string>{"COMPRESS", "ONE", "TWO"}));
+  // Equal texts: the prior decides.
+  EXPECT_EQ(ranked(index_source(source, {}, {-1, 0, 0}), "compress"),
+            (std::vector<std::string>{"COMPRESS", "TWO", "ONE"}));
+  // The word where it tells more is not outweighed by the lowest prior
+  // against the highest.
+  EXPECT_EQ(ranked(index_source(source, {}, {1, 1, -1}), "compress")[0], "COMPRESS");
+}
+
+TEST(Thesaurus, ErrorsNameTheLine) {
+  std::vector<zemc::ThesaurusEntry> entries;
+  std::vector<zemc::Diagnostic> errors;
+  zemc::parse_thesaurus("# comment\n\nfolder = directory, dir\nno equals sign\n = x\nhow = \nthe = directory\nx = a, ,b\n",
+                        0, entries, errors);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].words, "folder");
+  EXPECT_EQ(entries[0].means, (std::vector<std::string>{"directory", "dir"}));
+  std::vector<std::uint32_t> lines;
+  for (const auto& e : errors) lines.push_back(e.where.line);
+  EXPECT_EQ(lines, (std::vector<std::uint32_t>{4, 5, 6, 7, 8}));
+}
+
+TEST(Thesaurus, TheOneZemcCarriesReadsWithoutErrors) {
+  std::vector<zemc::ThesaurusEntry> entries;
+  std::vector<zemc::Diagnostic> errors;
+  zemc::parse_thesaurus(zemc::builtin_thesaurus(), 0, entries, errors);
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].message);
+  EXPECT_FALSE(entries.empty());
+}
+
+// A base on disk with a text index, asked through the prompt's engine.
+class Merged : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string source =
+        "@topic copy files\n"
+        "@phrase copy\n"
+        "Copy: copy files and directories\n"
+        "\n"
+        "Copies each file named to the target.\n"
+        "@topic disk usage\n"
+        "@phrase usage\n"
+        "Usage: estimate file space usage\n"
+        "\n"
+        "Summarise the space each file takes on the disk.\n"
+        "@topic free\n"
+        "Free: report file system space\n"
+        "\n"
+        "Shows how much room is left on each mounted disk.\n";
+    const auto b = zemc::testing::build_text(source);
+    ASSERT_TRUE(b.errors.empty());
+    content = b.compiled.content;
+  }
+  void open() {
+    rig.database(content);
+    rig.app.config.settings.SEARCH = 1;
+  }
+  Decision ask(const std::string& question) {
+    rig.app.query.askline = question;
+    normalise(rig.app.query);
+    return decide(rig.app);
+  }
+  std::vector<std::string> titles(const Decision& d) {
+    std::vector<std::string> out;
+    for (const auto& c : d.choices) out.push_back(c.title);
+    return out;
+  }
+
+  DatabaseContent content;
+  QueryRig rig;
+};
+
+TEST_F(Merged, AWholePhraseStillOpensAtOnce) {
+  open();
+  const Decision d = ask("copy files");
+  EXPECT_EQ(d.kind, Decision::Kind::kTopic);
+  ASSERT_FALSE(d.choices.empty());
+  EXPECT_EQ(d.choices[0].phrase, "COPY FILES");
+  EXPECT_EQ(d.choices[0].snippet, "Copy: copy files and directories");
+}
+
+TEST_F(Merged, WordsNoPhraseHoldsReachTopicsByTheirText) {
+  open();
+  // No phrase holds "room" or "mounted": without the index nothing answers.
+  const Decision d = ask("how much room is left on a mounted disk");
+  ASSERT_FALSE(d.choices.empty());
+  EXPECT_EQ(d.choices[0].title, "FREE");
+  EXPECT_TRUE(d.index_problem.empty());
+  // A phrase word and the text together: both rankings count.
+  EXPECT_EQ(titles(ask("usage of the disk space")).front(), "DISK USAGE");
+}
+
+TEST_F(Merged, WithoutAnIndexThePhrasesAloneAnswerAsBefore) {
+  content.textindex.reset();
+  open();
+  EXPECT_TRUE(ask("how much room is left on a mounted disk").choices.empty());
+  const Decision d = ask("usage");
+  EXPECT_EQ(d.kind, Decision::Kind::kTopic);
+  EXPECT_EQ(titles(d), std::vector<std::string>{"USAGE"});
+  EXPECT_TRUE(d.index_problem.empty());
+}
+
+TEST_F(Merged, ADamagedIndexCostsTheTextRankingAndIsToldOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    const char* told;  // part of what the user is told
+  };
+  const Case cases[] = {
+      {"truncated", [](std::string& b) { b.resize(b.size() / 2); }, "cut short"},
+      {"header only", [](std::string& b) { b.resize(10); }, "cut short"},
+      {"empty", [](std::string& b) { b.clear(); }, "cut short"},
+      {"not an index", [](std::string& b) { b[0] = 'X'; }, "not a text index"},
+      {"grown", [](std::string& b) { b += "extra"; }, "beyond its end"},
+      {"counts wrong", [](std::string& b) { b[16] = '\x7f'; }, "do not fill"},
+      // Sections that fill the file but lead nowhere: every reference is
+      // checked where it is followed, and the answer is still given.
+      {"references wild", [](std::string& b) {
+         for (std::size_t i = kFtxHeaderSize; i < b.size(); i += 7) b[i] = '\xff';
+       }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QueryRig fresh;
+    DatabaseContent damaged = content;
+    c.damage(*damaged.textindex);
+    fresh.database(damaged);
+    fresh.app.config.settings.SEARCH = 1;
+    fresh.app.query.askline = "usage";
+    normalise(fresh.app.query);
+    const Decision d = decide(fresh.app);
+    // The phrase answers as it would without the index.
+    ASSERT_FALSE(d.choices.empty());
+    EXPECT_EQ(d.choices[0].topic.first_line, 4);
+    if (c.told) {
+      EXPECT_NE(d.index_problem.find("HELP.FTX"), std::string::npos) << d.index_problem;
+      EXPECT_NE(d.index_problem.find(c.told), std::string::npos) << d.index_problem;
+      // Once: the next question is not told again.
+      fresh.app.query.askline = "copy";
+      normalise(fresh.app.query);
+      EXPECT_TRUE(decide(fresh.app).index_problem.empty());
+    }
+  }
+}
+
+TEST_F(Merged, AnIndexLostSinceTheBuildIsToldToo) {
+  open();
+  // The base as zemc installs it lists its index in the manifest.
+  std::ofstream(rig.dir / "HELP.SUM") << "zem help base 1\n.FTX 100 00000000\n";
+  std::filesystem::remove(rig.dir / "HELP.FTX");
+  const Decision d = ask("usage");
+  EXPECT_EQ(d.kind, Decision::Kind::kTopic);
+  EXPECT_NE(d.index_problem.find("missing"), std::string::npos) << d.index_problem;
+}
+
+TEST_F(Merged, ThePromptTellsOfADamagedIndexOnTheInputLine) {
+  content.textindex->resize(40);
+  open();
+  rig.keys().type("usage\r");
+  rig.keys().key("\x1b");  // leaves the topic
+  EXPECT_FALSE(askturn(rig.app));
+  bool told = false;
+  for (const auto& s : rig.display.waits) told = told || s.text(24).find("Text index not used") != std::string::npos;
+  EXPECT_TRUE(told);
+}
+
+TEST_F(Merged, ThePickListNamesEachTopicWithItsSnippet) {
+  open();
+  rig.app.config.settings.PICKTITLE = "Pick";
+  ASSERT_EQ(ask("file space").kind, Decision::Kind::kChoices);
+  rig.app.query = QueryState();
+  rig.keys().type("file space\r");
+  rig.keys().type("\r");    // takes the first
+  rig.keys().key("\x1b");  // leaves the topic
+  EXPECT_FALSE(askturn(rig.app));
+  const TextScreen* list = nullptr;
+  for (const auto& w : rig.display.waits)
+    if (!list && w.text(22).find("Pick") == std::string::npos)
+      for (int row = 10; row <= 21; ++row)
+        if (w.text(row).find("Pick") != std::string::npos) list = &w;
+  ASSERT_NE(list, nullptr);
+  // Each title with its snippet on its line, the snippets in one column.
+  const std::pair<const char*, const char*> topics[] = {{"DISK USAGE", "Usage: estimate file space usage"},
+                                                        {"FREE", "Free: report file system space"}};
+  std::set<std::size_t> columns;
+  for (const auto& [title, snippet] : topics) {
+    int found = 0;
+    for (int row = 10; row <= 21; ++row) {
+      const std::string r = list->text(row);
+      if (r.find(title) == std::string::npos) continue;
+      ++found;
+      const auto at = r.find(snippet);
+      EXPECT_GT(at, r.find(title)) << r;
+      columns.insert(at);
+    }
+    EXPECT_EQ(found, 1) << title;
+  }
+  EXPECT_EQ(columns.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zem
