@@ -183,14 +183,16 @@ TEST(TextRanking, PriorsBreakNearTiesOnly) {
 TEST(Thesaurus, ErrorsNameTheLine) {
   std::vector<zemc::ThesaurusEntry> entries;
   std::vector<zemc::Diagnostic> errors;
-  zemc::parse_thesaurus("# comment\n\nfolder = directory, dir\nno equals sign\n = x\nhow = \nthe = directory\nx = a, ,b\n",
-                        0, entries, errors);
+  zemc::parse_thesaurus(
+      "# comment\n\nfolder = directory, in, dir\nno equals sign\n = x\nhow = \nx = a, ,b\nthe = directory\n", 0,
+      entries, errors);
+  // Common words alone (in; the) find nothing: left out, no error.
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].words, "folder");
   EXPECT_EQ(entries[0].means, (std::vector<std::string>{"directory", "dir"}));
   std::vector<std::uint32_t> lines;
   for (const auto& e : errors) lines.push_back(e.where.line);
-  EXPECT_EQ(lines, (std::vector<std::uint32_t>{4, 5, 6, 7, 8}));
+  EXPECT_EQ(lines, (std::vector<std::uint32_t>{4, 5, 6, 7}));
 }
 
 TEST(Thesaurus, TheOneZemcCarriesReadsWithoutErrors) {
@@ -330,7 +332,7 @@ TEST_F(Merged, ThePromptTellsOfADamagedIndexOnTheInputLine) {
   content.textindex->resize(40);
   open();
   rig.keys().type("usage\r");
-  rig.keys().key("\x1b");  // leaves the topic
+  rig.keys().key("Esc");  // leaves the topic
   EXPECT_FALSE(askturn(rig.app));
   bool told = false;
   for (const auto& s : rig.display.waits) told = told || s.text(24).find("Text index not used") != std::string::npos;
@@ -344,7 +346,7 @@ TEST_F(Merged, ThePickListNamesEachTopicWithItsSnippet) {
   rig.app.query = QueryState();
   rig.keys().type("file space\r");
   rig.keys().type("\r");    // takes the first
-  rig.keys().key("\x1b");  // leaves the topic
+  rig.keys().key("Esc");  // leaves the topic
   EXPECT_FALSE(askturn(rig.app));
   const TextScreen* list = nullptr;
   for (const auto& w : rig.display.waits)

@@ -1,6 +1,7 @@
-// The thesaurus source; see thesaurus.h. A line's words are checked as a
+// The thesaurus source; see thesaurus.h. A line's words are taken as a
 // question would meet them: a side that holds no word the word rules keep
-// (only common words such as "how" or "the") could never apply.
+// (only common words such as "my" or "in") could never apply, and is left
+// out.
 #include "thesaurus.h"
 
 #include "query/word_rules.h"
@@ -59,25 +60,24 @@ void parse_thesaurus(std::string_view utf8, std::uint32_t file, std::vector<Thes
       bad("nothing before the =");
       continue;
     }
-    if (!has_term(e.words)) {
-      bad("the words " + quote_text(e.words) + " are all too common to find anything");
-      continue;
-    }
     std::string_view rest = text.substr(split + 1);
     bool ok = true;
     for (;;) {
       const auto comma = rest.find(',');
       std::string item = trim(rest.substr(0, comma));
-      if (item.empty() || !has_term(item)) {
-        bad(item.empty() ? "an empty item after the =" : "the item " + quote_text(item) + " holds no word to find");
+      if (item.empty()) {
+        bad("an empty item after the =");
         ok = false;
         break;
       }
-      e.means.push_back(std::move(item));
+      // An item of common words alone (in, my) finds nothing: left out.
+      if (has_term(item)) e.means.push_back(std::move(item));
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
     }
-    if (ok) out.push_back(std::move(e));
+    // Common words alone are never a question's terms: such an entry
+    // never applies, and is left out.
+    if (ok && has_term(e.words) && !e.means.empty()) out.push_back(std::move(e));
   }
 }
 
