@@ -514,4 +514,45 @@ TEST(ZemcImportCoreutils, BaseSystemPagesPassCheck) {
   EXPECT_EQ(check.out, "");
 }
 
+// Everyday questions on the pages of the base system, ranked by their
+// text (SEARCH=1, which the ZEM.CFG import-man writes sets): an acceptable
+// page among the first three listed.
+TEST(ZemcImportCoreutils, BaseSystemPagesAnswerEverydayQuestions) {
+  TempDir dir;
+  const auto list = run_in(dir, "dpkg -L coreutils grep findutils sed tar gzip | grep -E '^/usr/share/man/man1/'");
+  std::vector<std::string> names;
+  std::istringstream in(list.out);
+  for (std::string path; std::getline(in, path);) {
+    std::string name, section;
+    const auto file = std::filesystem::path(path).filename().string();
+    if (std::filesystem::exists(path) && zemc::split_page_file_name(file, name, section)) names.push_back(name);
+  }
+  if (names.size() < 50) GTEST_SKIP() << "the base system's manual pages are not installed";
+  std::string args;
+  for (const auto& n : names) args += " " + quoted(n);
+  ASSERT_EQ(run_in(dir, kZemc + " import-man --section 1" + args + " -o BASE").status, 0);
+  const struct {
+    const char* question;
+    std::vector<std::string> pages;  // any of them will do
+  } cases[] = {
+      {"show the size of a file", {"du(1)", "stat(1)", "ls(1)"}},
+      {"count the lines in a file", {"wc(1)"}},
+      {"search for text in files", {"grep(1)"}},
+      {"compress a file", {"gzip(1)"}},
+      {"sort the lines of a file", {"sort(1)"}},
+      {"find files by name", {"find(1)"}},
+      {"replace text in a file", {"sed(1)"}},
+      {"extract a tar archive", {"tar(1)"}},
+  };
+  for (const auto& c : cases) {
+    const auto a = run_in(dir, kZem + " --ask --list " + quoted(c.question) + " BASE");
+    std::istringstream lines(a.out);
+    bool found = false;
+    std::string line;
+    for (int n = 0; n < 3 && std::getline(lines, line); ++n)
+      for (const auto& p : c.pages) found = found || line.find(" " + p + " ") != std::string::npos;
+    EXPECT_TRUE(found) << c.question << " gave:\n" << a.out << a.err;
+  }
+}
+
 }  // namespace

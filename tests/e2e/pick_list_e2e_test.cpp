@@ -1,8 +1,11 @@
 // The pick list on a real terminal (SEARCH=1): a question that reaches two
 // topics equally offers both above the input line; Down and Enter open the
 // second; Esc at the list goes back to the prompt with the question kept.
+// With the base's text index, each topic is listed with its snippet.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "query/db_writer.h"
@@ -68,6 +71,35 @@ TEST(PickListE2E, ChooseTheSecondThenTurnBack) {
   ASSERT_EQ(t.settle(list(20)), "");
   t.send("\x1b");
   ASSERT_EQ(t.settle(prompt("restart service")), "");
+  leave(t);
+}
+
+TEST(PickListE2E, TitlesWithTheirSnippets) {
+  zem::testing::TempDir dir;
+  dir.write("ZEM.CFG", config_text());
+  dir.write("help.zh",
+            "@topic disk usage\n"
+            "Usage: estimate file space usage\n"
+            "\n"
+            "Summarise the room each file takes on the disk.\n"
+            "@topic free\n"
+            "Free: report file system space\n"
+            "\n"
+            "Shows how much room is left on each mounted disk.\n");
+  const std::string build = std::string(ZEMC_BINARY) + " build '" + (dir / "help.zh").string() + "' -o '" +
+                            (dir / "HELP").string() + "' 2>&1";
+  ASSERT_EQ(std::system(build.c_str()), 0);
+
+  PtyScreen t(zem_in(dir, "help"));
+  ASSERT_EQ(t.settle([&](Expected& e) { e.contains(t.row_text(23), "Question", "input window title"); }), "");
+  t.send("file space\r");
+  EXPECT_EQ(t.settle([&](Expected& e) {
+    e.contains(t.row_text(19), "Choose", "title");
+    const std::string rows = t.row_text(20) + t.row_text(21);
+    e.contains(rows, "DISK USAGE  Usage: estimate file space usage", "a topic and its snippet");
+    e.contains(rows, "FREE        Free: report file system space", "the other, its snippet in the same column");
+  }), "");
+  t.send("\x1b");
   leave(t);
 }
 
