@@ -95,7 +95,7 @@ Indexed index_source(const std::string& source, const std::string& thesaurus = {
 std::vector<std::string> ranked(const Indexed& x, const std::string& question) {
   std::vector<std::string> out;
   for (const TextScore& s : rank_text(*x.index, question_terms(*x.index, x.rules, question)))
-    out.push_back(x.index->topic(s.topic).title);
+    out.push_back(x.index->topic(s.topic).phrase);
   return out;
 }
 
@@ -119,7 +119,7 @@ TEST(TextIndex, ReadsBackWhatZemcWrote) {
   const Indexed x = index_source(kTopics);
   ASSERT_EQ(x.index->topics(), 3u);
   const TextTopic t = x.index->topic(2);
-  EXPECT_EQ(t.title, "USAGE");  // no title of its own: its first phrase
+  EXPECT_EQ(t.title, "");  // none of its own: listed by the phrase that finds it
   EXPECT_EQ(t.phrase, "USAGE");
   EXPECT_EQ(t.snippet, "Usage: estimate file space usage");
   EXPECT_EQ(t.topic.first_line, 9);

@@ -152,7 +152,7 @@ class Compiler {
       IndexedTopic x;
       x.topic = refs_[i];
       x.phrase = t.phrases.empty() ? std::string() : t.phrases.front().text;
-      x.title = t.title.empty() ? x.phrase : t.title;
+      x.title = t.title;  // none of its own: a list names it by the phrase that found it
       x.prior = t.prior;
       // Without a head of its own, the first line of text names the topic
       // and the lines after it, to the first blank one, lead.

@@ -17,7 +17,7 @@ namespace zemc {
 
 struct IndexedTopic {
   zem::TopicRef topic;
-  std::string title;    // as a list shows it (du(1)); CP437
+  std::string title;    // as a list shows it (du(1)); CP437; empty: by its phrase
   std::string snippet;  // one line saying what it is
   std::string phrase;   // the phrase it opens with
   std::array<std::string, zem::kTextFields> text;  // each field's text, lines joined by newlines
