@@ -28,13 +28,19 @@ struct RankTuning {
 
   // The full-text ranking. Field weights, in the order names, phrases and
   // the line that names the topic, first paragraph, the rest: a page's own
-  // name says most, a word deep in its text least.
-  std::array<double, 4> field_weight = {10.0, 5.0, 2.0, 1.0};
+  // name says most, a word deep in its text least. The rest at 0.5, not 1:
+  // a long page names many everyday words in passing (manual pages, right
+  // first / among three on bench/questions/man-tune.txt: 45/69 % at 1,
+  // 49/74 % at 0.5, 49/75 % at 0.25, 53/72 % at 0.1).
+  std::array<double, 4> field_weight = {10.0, 5.0, 2.0, 0.5};
   // Length normalisation of each field (0: none, 1: full). Names and
   // phrases are short and alike; a long text repeats a word by its length.
   std::array<double, 4> field_b = {0.2, 0.4, 0.6, 0.75};
-  // Saturation: how fast further occurrences stop adding.
-  double k1 = 1.2;
+  // Saturation: how fast further occurrences stop adding. At 2 rather
+  // than 1.2 a word's weighted occurrences in the name line and the first
+  // paragraph keep adding after the first (with the rest at 0.5: 49/74 %
+  // at 1.2, 51/77 % at 2, 49/77 % at 3).
+  double k1 = 2.0;
   // What a thesaurus expansion counts for beside the typed word itself (1).
   double thesaurus = 0.4;
   // A topic's prior (-1 .. 1, written by the importer) changes its text
@@ -43,7 +49,11 @@ struct RankTuning {
   double prior = 0.15;
   // The merged ranking: the share of the phrase ranking's score (each
   // ranking taken relative to its best topic); the rest is the text's.
-  double phrase_share = 0.4;
+  // 0.3 rather than 0.4: a phrase partly matched by everyday words that
+  // are also page names (make, date, script) outvoted the text (with the
+  // two above: 51/77 % at 0.4, 54/76 % at 0.3, 46/66 % at 0.2 before them;
+  // the demo 81/91 % at 0.4, 83/91 % at 0.3).
+  double phrase_share = 0.3;
 };
 
 }  // namespace zem
