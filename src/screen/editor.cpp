@@ -7,21 +7,13 @@
 #include <optional>
 
 #include "platform/key_map.h"
+#include "screen/input_line.h"
 #include "screen/services.h"
 #include "screen/window.h"
 
 namespace zem {
 
 namespace {
-
-constexpr char kMaskChar = '!';
-
-// Cursor shapes as start and end scan lines.
-constexpr int kShapeTop = 7;
-constexpr int kShapeOverwrite = 7;
-constexpr int kShapeInsert = 31;
-constexpr int kShapeDone = 8;
-
 
 class Field {
  public:

@@ -9,4 +9,12 @@ inline constexpr int kInputCol = 2;
 inline constexpr int kInputWidth = 78;
 inline constexpr int kInputFill = 95;  // "_"
 
+// What both line editors show: a masked line's character, and the cursor's
+// shapes as start and end scan lines (overwriting, inserting, edit done).
+inline constexpr char kMaskChar = '!';
+inline constexpr int kShapeTop = 7;
+inline constexpr int kShapeOverwrite = 7;
+inline constexpr int kShapeInsert = 31;
+inline constexpr int kShapeDone = 8;
+
 }  // namespace zem

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/key_map.h"
+#include "screen/input_line.h"
 #include "screen/services.h"
 #include "screen/video.h"
 #include "screen/window.h"
@@ -16,14 +17,6 @@
 namespace zem {
 
 namespace {
-
-constexpr char kMaskChar = '!';
-
-// Cursor shapes as start and end scan lines, as the other editor has them.
-constexpr int kShapeTop = 7;
-constexpr int kShapeOverwrite = 7;
-constexpr int kShapeInsert = 31;
-constexpr int kShapeDone = 8;
 
 // Typed text goes into the line, the glyphs of control codes (§ ← ♪) too;
 // control keys never do.

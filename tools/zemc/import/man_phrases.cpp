@@ -9,6 +9,7 @@
 #include "core/diagnostic.h"
 #include "core/links.h"
 #include "man_words.h"
+#include "phrase_book.h"
 #include "query/database.h"
 #include "query/stemmer.h"
 #include "text/text_utils.h"
@@ -20,18 +21,6 @@ namespace {
 
 // Synonyms that lead to synonyms are followed this far.
 constexpr int kMaxSynonymChain = 8;
-
-std::vector<std::string> words_of(const std::string& phrase) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start <= phrase.size()) {
-    auto end = phrase.find(' ', start);
-    if (end == std::string::npos) end = phrase.size();
-    out.push_back(phrase.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
 
 std::string label(const ManPage& p) { return p.name + "(" + p.section + ")"; }
 
@@ -48,7 +37,7 @@ class Planner {
   PhrasePlan run() {
     for (const auto& p : kIndexPhrases) {
       claim(p, kIndexTopic);
-      for (const auto& w : words_of(p)) protected_.insert(w);
+      for (const auto& w : phrase_words(p)) protected_.insert(w);
     }
     names();
     index_links();
@@ -77,7 +66,7 @@ class Planner {
                               owner_label(it->second));
       return it->second == owner;
     }
-    const auto words = words_of(phrase);
+    const auto words = phrase_words(phrase);
     if (words.size() < 1 || words.size() > 4) return false;
     if (words.size() == 1 && owner != kIndexTopic) {
       if (const auto other = form_in_longer_phrases(words[0])) {
