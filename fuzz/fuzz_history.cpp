@@ -60,7 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::scratch().write("line", "x\n" + line);
     if (one_line.load().size() == 1) unread.push_back(line);
   }
-  const auto new_lines = lines_of(read(fuzz::scratch().path() / "history"));
+  auto new_lines = lines_of(read(fuzz::scratch().path() / "history"));
+  // A file left as it was (the question was already the newest) keeps its
+  // mark at the start, which again is no line's.
+  if (!new_lines.empty() && new_lines[0].starts_with("\xEF\xBB\xBF")) new_lines[0].erase(0, 3);
   std::size_t at = 0;
   for (const auto& u : unread) {
     while (at < new_lines.size() && new_lines[at] != u) ++at;
