@@ -57,6 +57,8 @@ TEST(HistoryFile, LinesThatAreNoQuestionAreSkippedAndKept) {
       {"a byte-order mark inside", "one\n\xef\xbb\xbftwo\nthree\n", {"one", "three"},
        "one\n\xef\xbb\xbftwo\nthree\nfour\n"},
       {"a byte-order mark at the start", "\xef\xbb\xbfone\ntwo\n", {"one", "two"}, "one\ntwo\nfour\n"},
+      {"a kept first line that begins with a mark, after the file's",
+       "\xef\xbb\xbf\xef\xbb\xbfone\ntwo\n", {"two"}, "\xef\xbb\xbf\xef\xbb\xbfone\ntwo\nfour\n"},
       {"a bad last line without its end", "one\n\xff", {"one"}, "one\n\xff\nfour\n"},
       {"CR LF, no last line end", "one\r\ntwo", {"one", "two"}, "one\r\ntwo\nfour\n"},
       {"empty lines go", "one\n\ntwo\n", {"one", "two"}, "one\ntwo\nfour\n"},

@@ -142,6 +142,9 @@ std::optional<std::vector<std::string>> HistoryFile::add(std::string_view questi
     }
     out += l.bytes + "\n";
   }
+  // A kept line that begins with a mark, now first in the file, would lose
+  // it at the next reading, which takes a mark at the start for the file's.
+  if (out.starts_with(kByteOrderMark)) out.insert(0, kByteOrderMark);
   if (!replace_file(path_, out, 0600).empty()) return std::nullopt;
   return questions;
 }
