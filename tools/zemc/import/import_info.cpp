@@ -1,6 +1,7 @@
 // The import of Info manuals; see import_info.h. The topics go through the
 // same compiler as help sources.
 #include "import_info.h"
+#include "exit_status.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,10 +21,6 @@ namespace zemc {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kOk = 0;
-constexpr int kNothing = 1;
-constexpr int kFailed = 2;
 
 const std::vector<std::string> kInfoIndexPhrases = {"INFO MANUAL", "INDEX", "CONTENTS"};
 

@@ -2,6 +2,7 @@
 // The topics go through the same compiler as help sources, so an imported
 // base is laid out exactly as zemc build would lay it out.
 #include "import_man.h"
+#include "exit_status.h"
 
 #include <algorithm>
 #include <map>
@@ -35,9 +36,6 @@ constexpr std::string_view kBuiltinName = "(built-in synonyms)";
 // Names that cannot be phrases told one by one without --verbose.
 constexpr std::size_t kNamesShown = 10;
 
-constexpr int kOk = 0;
-constexpr int kNothing = 1;
-constexpr int kFailed = 2;
 
 // The synonym lists: the built-in one, then the author's, later ones
 // overriding earlier ones word by word.

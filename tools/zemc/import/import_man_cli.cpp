@@ -1,5 +1,6 @@
 // zemc import-man's options; see import_man_cli.h.
 #include "import_man_cli.h"
+#include "exit_status.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,8 +15,6 @@
 namespace zemc {
 
 namespace {
-
-constexpr int kFailed = 2;
 
 int bad_usage(const std::string& why) {
   std::cerr << "zemc: " << why << "\nTry 'zemc --help' for more information.\n";

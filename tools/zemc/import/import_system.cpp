@@ -2,6 +2,7 @@
 // plan comes first, exactly as import-man makes it; the Info plan then
 // claims what is left through the same phrase book.
 #include "import_system.h"
+#include "exit_status.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -27,10 +28,6 @@ namespace zemc {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kOk = 0;
-constexpr int kNothing = 1;
-constexpr int kFailed = 2;
 
 const std::vector<std::string> kSections = {"1", "5", "7", "8"};
 const std::string kInfoIndexPhrase = "INFO MANUAL";
