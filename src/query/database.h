@@ -68,8 +68,8 @@ struct KeyRec {
   }
   TopicRef topic() const {
     TopicRef t;
-    t.first_line = static_cast<std::int32_t>(bytes[40] | (bytes[41] << 8) | (bytes[42] << 16) |
-                                             (static_cast<std::uint32_t>(bytes[43]) << 24));
+    const auto byte = [this](std::size_t i) { return static_cast<std::uint32_t>(bytes[i]); };
+    t.first_line = static_cast<std::int32_t>(byte(40) | (byte(41) << 8) | (byte(42) << 16) | (byte(43) << 24));
     t.line_count = static_cast<std::int16_t>(bytes[44] | (bytes[45] << 8));
     return t;
   }
