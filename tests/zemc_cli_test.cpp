@@ -38,7 +38,7 @@ TEST(ZemcCli, UsageConventions) {
   } cases[] = {
       {"--help", 0, "Usage: zemc build SOURCE... -o NAME\n", ""},
       {"build --help", 0, "Usage: zemc", ""},
-      {"--version", 0, "zemc " ZEM_VERSION "\n", ""},
+      {"--version", 0, "zemc " ZEM_VERSION "\nhelp base format ", ""},
       {"", 2, "", "Try 'zemc --help'"},
       {"compile a.zh", 2, "", "unknown command compile"},
       {"build a.zh", 2, "", "build needs -o NAME"},

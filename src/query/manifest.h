@@ -23,7 +23,7 @@ namespace zem {
 
 inline constexpr std::string_view kManifestExt = ".SUM";
 // A manifest's first line. Its number is the format of the help bases this
-// program reads and writes, which zem --version names.
+// program reads and writes, which zem --version and zemc --version name.
 inline constexpr std::string_view kManifestFirstLine = "zem help base 1";
 inline constexpr std::string_view kHelpBaseFormat = kManifestFirstLine.substr(kManifestFirstLine.rfind(' ') + 1);
 // A manifest lists at most the nine files of a base: no more is read.

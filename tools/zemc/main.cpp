@@ -19,6 +19,7 @@
 #include "core/screen_image.h"
 #include "core/source.h"
 #include "platform/command_line.h"
+#include "query/manifest.h"
 #include "text/printable.h"
 
 namespace {
@@ -65,7 +66,8 @@ void usage(std::ostream& out) {
          "\n"
          "  -o, --output NAME  where build, screen or an import writes\n"
          "  --help             show this help and exit\n"
-         "  --version          show the version and exit\n"
+         "  --version          show the version and the help base format it writes,\n"
+         "                     and exit\n"
          "\n"
          "Exit status: 0 done; 1 errors in the sources, findings of check, or a\n"
          "dump that would not build the same bytes, or no page imported; 2 bad usage,\n"
@@ -243,7 +245,7 @@ int run(int argc, char** argv) {
       }
     }
     if (!line.options.empty()) {
-      std::cout << "zemc " << ZEM_VERSION << "\n";
+      std::cout << "zemc " << ZEM_VERSION << "\nhelp base format " << zem::kHelpBaseFormat << "\n";
       return kOk;
     }
     return bad_usage("no command given");
