@@ -150,8 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     painter.cleared(k.lines, k.cols, (k.lines - kRows) / 2, (k.cols - kCols) / 2);
   };
   clear();
-  GlyphScreen want;
-  want.fill(Glyph{U' ', pen_of(0x07, depth)});
+  GlyphScreen want(kCells, Glyph{U' ', pen_of(0x07, depth)});
   std::optional<std::array<int, 2>> cursor;
   const auto paint = [&] {
     std::string out;

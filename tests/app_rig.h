@@ -32,6 +32,7 @@ class FilmDisplay : public ScriptedDisplay {
 };
 
 struct AppRig {
+  AppRig() { machine.keyboard.on_resize = [this](int lines) { display.height = lines; }; }
   // Writes the database as HELP.* and opens it as start-up does.
   void database(const DatabaseContent& content, const WriteOptions& options = {}) {
     if (const std::string why = write_database(dir / "HELP", content, options); !why.empty())

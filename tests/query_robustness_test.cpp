@@ -2,6 +2,8 @@
 // plain cases: each must now give the sound result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/scripted.h"
 #include "query/db_writer.h"
 #include "query/phrase_index.h"
@@ -28,7 +30,7 @@ TEST(Robustness, EditorFieldOffTheScreen) {
     SCOPED_TRACE(::testing::Message() << "row " << c.row << " col " << c.col);
     ScriptedPlatform machine;
     ScreenKit kit;
-    kit.screen.cells.fill(make_cell('.', 7));
+    std::ranges::fill(kit.screen.cells, make_cell('.', 7));
     machine.keyboard.type("ab\r");
     const EditResult e = myedit(machine.platform(), kit, c.row, c.col, 15, 1, "xy", c.width, '_', 0);
     EXPECT_EQ(e.text, "xyab");

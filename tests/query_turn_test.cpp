@@ -2,6 +2,7 @@
 // the order the user sees it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/scan_codes.h"
@@ -270,7 +271,7 @@ TEST_F(QueryTurn, CtrlF6SubmitsAndMasksLaterEdits) {
 TEST_F(QueryTurn, MainCycleRunsUntilTheUserLeaves) {
   open();
   TextScreen& s = rig.app.kit.screen;
-  s.cells.fill(make_cell('.', 7));  // the screen as found
+  std::ranges::fill(s.cells, make_cell('.', 7));  // the screen as found
   rig.keys().type("print file\r");
   rig.keys().key("Esc");  // back from the topic to the prompt
   rig.keys().type("\x1b");  // leaves

@@ -123,7 +123,7 @@ TEST(ImageLink, ShownOverTheWholeScreenUntilAKey) {
     rig.keys().key_at(1001, "x");      // closes the image
     rig.keys().key_at(1002, kEsc);
     rig.open(1, 1);
-    const CellBuf held = rig.app.kit.cellbuf;  // the topic window's work
+    const auto held = rig.app.kit.cellbuf;  // the topic window's work
     while (viewturn(rig.app)) {
     }
 

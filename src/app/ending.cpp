@@ -1,6 +1,8 @@
 // The two ways out; see ending.h.
 #include "app/ending.h"
 
+#include <algorithm>
+
 #include "text/rounding.h"
 #include "screen/screen_stack.h"
 #include "screen/services.h"
@@ -19,7 +21,7 @@ void close_files(Database& db) {
 }
 
 // What the screen looks like after it is cleared: blanks in grey on black.
-void clear(TextScreen& screen) { screen.cells.fill(make_cell(' ', 7)); }
+void clear(TextScreen& screen) { std::fill(screen.cells.begin(), screen.cells.end(), make_cell(' ', 7)); }
 
 int centred(std::size_t length) {
   return 40 - static_cast<int>(round_half_even(static_cast<double>(length) / 2.0));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/pick_list.h"
+#include "app/query_screen.h"
 #include "app/prompt_keys.h"
 #include "app/today_prompt.h"
 #include "app/ranked_question.h"
@@ -23,36 +24,6 @@ namespace zem {
 
 namespace {
 
-constexpr char kLabelOpen = static_cast<char>(181);
-constexpr char kLabelClose = static_cast<char>(198);
-
-void window(App& app, int top, int bottom, int style, int attr, std::string title) {
-  mywindow(app.kit.screen, app.kit.frames,
-           {.rect = {top, 1, bottom, 80}, .style = style, .attr = attr, .title = std::move(title), .title_attr = attr},
-           app.kit.cellbuf);
-}
-
-std::string brackets(std::size_t n) { return kLabelOpen + std::string(n, ' ') + kLabelClose; }
-
-void query_screen(App& app) {
-  const ColorSet& c = app.config.colors;
-  TextScreen& s = app.kit.screen;
-  window(app, 1, 22, 3, c.A_MAIN, app.config.settings.TITLE);
-
-  const std::string left = app.config.msg(6) + app.db.basename;
-  vprint(s, brackets(left.size()), 1, 3, c.A_MAIN);
-  vprint(s, left, 1, 4, c.A_TREV);
-
-  const std::string right = app.config.msg(7) + std::to_string(app.db.phrasen);
-  const std::string b = brackets(right.size());
-  const int col = 79 - static_cast<int>(b.size());
-  vprint(s, b, 1, col, c.A_MAIN);
-  vprint(s, right, 1, col + 1, c.A_TREV);
-
-  window(app, 23, 25, 1, c.A_DESK, app.config.msg(1));
-  desktags(app);
-}
-
 // The prompt; false when the user left (Esc or an empty question).
 bool prompt(App& app) {
   if (app.config.settings.modern_keys()) return today_prompt(app);
@@ -61,7 +32,7 @@ bool prompt(App& app) {
   q.ask_again = false;
   q.wordn = 0;
   for (;;) {
-    EditResult edit = myedit(app.platform, app.kit, kInputRow, kInputCol, app.config.settings.F_TDESK,
+    EditResult edit = myedit(app.platform, app.kit, input_row(app.kit.screen), kInputCol, app.config.settings.F_TDESK,
                              app.config.settings.B_TDESK, q.askline, kInputWidth, kInputFill, q.editcode);
     q.askline = std::move(edit.text);
     q.editcode = edit.code;
@@ -79,10 +50,10 @@ void show_combination(App& app, std::span<const int> slots) {
   const QueryState& q = app.query;
   const ColorSet& c = app.config.colors;
   TextScreen& s = app.kit.screen;
-  vprint(s, q.askline, kInputRow, kInputCol, c.A_TDESK);
+  vprint(s, q.askline, input_row(s), kInputCol, c.A_TDESK);
   for (int slot : slots) {
     const auto k = static_cast<std::size_t>(slot);
-    vprint(s, q.wordtxt[k], kInputRow, q.wordcol[k], c.A_DESKR);
+    vprint(s, q.wordtxt[k], input_row(s), q.wordcol[k], c.A_DESKR);
   }
   app.platform.display.present_soon(s);
 }
@@ -103,11 +74,11 @@ std::string show_understood(App& app) {
   // Blanks over whatever the typed line left beyond the shorter one.
   std::string line = u.text;
   line.resize(std::max(line.size(), std::min<std::size_t>(q.askline.size(), kInputWidth)), ' ');
-  vprint(s, line, kInputRow, kInputCol, c.A_TDESK);
+  vprint(s, line, input_row(s), kInputCol, c.A_TDESK);
   for (int slot = 1; slot <= q.wordn; ++slot) {
     const auto k = static_cast<std::size_t>(slot);
     if (u.col[k] >= static_cast<int>(u.text.size())) continue;
-    vprint(s, u.word[k].substr(0, u.text.size() - static_cast<std::size_t>(u.col[k])), kInputRow,
+    vprint(s, u.word[k].substr(0, u.text.size() - static_cast<std::size_t>(u.col[k])), input_row(s),
            kInputCol + u.col[k], c.A_DESKR);
   }
   app.platform.display.present_soon(s);
@@ -119,7 +90,7 @@ std::string show_understood(App& app) {
 std::string tell_index_problem(App& app, const std::string& problem) {
   std::string line = "Text index not used: " + problem + "; answers come from the phrases alone";
   line.resize(kInputWidth, ' ');
-  vprint(app.kit.screen, line, kInputRow, kInputCol, app.config.colors.A_TDESK);
+  vprint(app.kit.screen, line, input_row(app.kit.screen), kInputCol, app.config.colors.A_TDESK);
   return line;
 }
 
@@ -145,10 +116,10 @@ std::vector<std::string> pick_items(const std::vector<Choice>& choices) {
 // Nothing found and no default phrase: the notice. The user stays.
 void no_answer(App& app) {
   const ColorSet& c = app.config.colors;
-  window(app, 23, 25, 1, c.A_DESK, {});
+  input_box(app, {});
   const std::string& notice = app.config.msg(2);
   const auto col = round_half_even(41 - static_cast<double>(notice.size()) / 2);
-  vprint(app.kit.screen, notice, kInputRow, static_cast<int>(col), c.A_DESKBL);
+  vprint(app.kit.screen, notice, input_row(app.kit.screen), static_cast<int>(col), c.A_DESKBL);
   waitkey(app.platform, app.kit.screen);
   kbflush(app.platform.keyboard);
 }
@@ -164,9 +135,9 @@ bool askturn(App& app) {
 
   const ColorSet& c = app.config.colors;
   QueryState& q = app.query;
-  window(app, 23, 25, 1, c.A_DESK, {});
+  input_box(app, {});
   normalise(q);
-  vprint(app.kit.screen, q.askline, kInputRow, kInputCol, c.A_TDESK);
+  vprint(app.kit.screen, q.askline, input_row(app.kit.screen), kInputCol, c.A_TDESK);
   // The ranked search shows the words as it understood them; the
   // combination search shows each combination as it tries it.
   const bool ranked = app.config.settings.SEARCH == 1;
@@ -177,7 +148,7 @@ bool askturn(App& app) {
 
   if (d.by_default || (d.kind == Decision::Kind::kNothing && !app.db.defphrase.empty())) {
     // The default phrase: the line stays without its highlights.
-    vprint(app.kit.screen, line, kInputRow, kInputCol, c.A_TDESK);
+    vprint(app.kit.screen, line, input_row(app.kit.screen), kInputCol, c.A_TDESK);
     if (d.kind == Decision::Kind::kTopic) open_choice(app, d.choices.front());
     return false;
   }

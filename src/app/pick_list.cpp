@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/key_map.h"
+#include "screen/input_line.h"
 #include "screen/screen_stack.h"
 #include "screen/services.h"
 #include "screen/video.h"
@@ -16,7 +17,6 @@ namespace zem {
 
 namespace {
 
-constexpr int kBottom = 22;   // the row above the input window
 constexpr int kWidest = 74;   // interior columns; the frame and shadow stay on the screen
 
 enum class Move { kChoose, kLeave, kUp, kDown, kFirst, kLast };
@@ -51,7 +51,7 @@ std::string line_of(const std::string& item, int width) {
 
 }  // namespace
 
-PickGeometry pick_geometry(const Config& config, const std::vector<std::string>& items) {
+PickGeometry pick_geometry(const Config& config, const std::vector<std::string>& items, int rows) {
   // Room for every item with a blank on each side, and for the title and the
   // hint centred in the borders with their caps and blanks and a piece of
   // border on each side, however the centring rounds.
@@ -59,8 +59,8 @@ PickGeometry pick_geometry(const Config& config, const std::vector<std::string>&
   for (std::size_t i = 0; i < shown(items); ++i) width = std::max(width, items[i].size() + 2);
   const int w = static_cast<int>(std::min<std::size_t>(width, kWidest));
   PickGeometry g{};
-  g.bottom = kBottom;
-  g.top = kBottom - static_cast<int>(shown(items)) - 1;
+  g.bottom = rows - kInputBoxRows;  // the row above the input window
+  g.top = g.bottom - static_cast<int>(shown(items)) - 1;
   g.left = static_cast<int>(round_half_even(41 - (w + 2) / 2.0));
   g.right = g.left + w + 1;
   return g;
@@ -72,7 +72,7 @@ std::optional<std::size_t> pick_list(Platform& platform, ScreenKit& kit, const C
   if (n == 0) return std::nullopt;
   const ColorSet& c = config.colors;
   const int sound = config.settings.SOUND;
-  const PickGeometry g = pick_geometry(config, items);
+  const PickGeometry g = pick_geometry(config, items, kit.screen.rows());
   const int width = g.right - g.left - 1;
 
   pushscr(kit.stack, kit.screen, platform.speaker, sound);
@@ -93,6 +93,9 @@ std::optional<std::size_t> pick_list(Platform& platform, ScreenKit& kit, const C
     draw(at, c.A_KEYH);
     const Input in = getinput(platform, kit.screen);
     std::size_t next = at;
+    // A resize leaves the list as Esc does: the prompt, laid out anew, has
+    // the question again.
+    if (in.resized) break;
     if (in.mouse) {
       const MouseEvent& m = *in.mouse;
       const int row = m.row - g.top - 1;  // the item's number, from 0

@@ -19,14 +19,14 @@ namespace zem {
 // At most this many topics are offered.
 inline constexpr std::size_t kPickMax = 8;
 
-// Where the window stands for `items` lines: its bottom border on the row
-// above the input window, centred across the screen.
+// Where the window stands for `items` lines on a screen of `rows` rows: its
+// bottom border on the row above the input window, centred across the screen.
 struct PickGeometry {
   int top, left, bottom, right;
 };
-PickGeometry pick_geometry(const Config& config, const std::vector<std::string>& items);
+PickGeometry pick_geometry(const Config& config, const std::vector<std::string>& items, int rows);
 
-// The number (from 0) of the item chosen, or nothing after Esc. Items
+// The number (from 0) of the item chosen, or nothing after Esc or a resize. Items
 // beyond kPickMax are not shown; with no items nothing is drawn.
 std::optional<std::size_t> pick_list(Platform& platform, ScreenKit& kit, const Config& config,
                                      const std::vector<std::string>& items);

@@ -102,6 +102,8 @@ int startup(App& app, std::string_view command_tail) {
     return 2;
   }
   app.platform.keyboard.set_mouse(app.config.settings.mouse());
+  // Today's keys lay the screen out on the terminal's whole height, again after each resize.
+  app.platform.keyboard.set_resize_reports(app.config.settings.modern_keys());
   maincycle(app);
   cleanend(app);
   return 0;

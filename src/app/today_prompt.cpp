@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/prompt_keys.h"
+#include "app/query_screen.h"
 #include "platform/history_file.h"
 #include "screen/input_line.h"
 #include "screen/prompt_editor.h"
@@ -14,7 +15,6 @@ namespace zem {
 
 namespace {
 
-constexpr int kSearchRow = 25;  // the input box's lower border
 constexpr int kSearchCol = 3;
 
 void remember(App& app, const std::string& question) {
@@ -41,13 +41,19 @@ bool today_prompt(App& app) {
   q.askline = again ? q.lastask : std::string();
   q.wordn = 0;
   const Settings& s = app.config.settings;
-  const PromptField field{.row = kInputRow, .col = kInputCol, .width = kInputWidth, .fg = s.F_TDESK,
-                          .bg = s.B_TDESK, .fill = kInputFill, .ending_keys = prompt_ending_keys(),
-                          .history = &app.asked, .search_row = kSearchRow, .search_col = kSearchCol,
-                          .search_attr = app.config.colors.A_HINT};
   for (;;) {
+    const int rows = app.kit.screen.rows();
+    const PromptField field{.row = input_row(app.kit.screen), .col = kInputCol, .width = kInputWidth,
+                            .fg = s.F_TDESK, .bg = s.B_TDESK, .fill = kInputFill,
+                            .ending_keys = prompt_ending_keys(), .history = &app.asked,
+                            .search_row = rows, .search_col = kSearchCol,  // the input box's lower border
+                            .search_attr = app.config.colors.A_HINT};
     EditResult edit = prompt_edit(app.platform, app.kit, field, q.askline, q.editcode);
     q.askline = std::move(edit.text);
+    if (edit.code == kEditResized) {
+      query_screen(app);
+      continue;
+    }
     q.editcode = edit.code;
     if (prompt_key(app, q.editcode)) continue;
     // An empty line is no question, and no way out either.

@@ -1,5 +1,5 @@
-// What the key reader delivers: a key, or a mouse report when the mouse is
-// on. Mouse reports stand apart from keys so that no key text can
+// What the key reader delivers: a key, a mouse report when the mouse is on,
+// or a resize of the terminal when those are reported. Mouse reports stand apart from keys so that no key text can
 // ever be mistaken for one; code that only wants keys never sees them.
 #pragma once
 
@@ -28,10 +28,11 @@ struct MouseEvent {
 };
 
 struct Input {
-  Key key;                          // empty for a mouse report
+  Key key;                          // empty for a mouse report or a resize
   std::optional<MouseEvent> mouse;  // set for a mouse report
+  bool resized = false;             // the terminal's size changed (Display::lines)
 
-  bool empty() const { return key.empty() && !mouse; }
+  bool empty() const { return key.empty() && !mouse && !resized; }
   // A mouse button went down (a click; the wheel and releases are no press).
   bool press() const { return mouse && mouse->kind == MouseEvent::Kind::kPress; }
 };

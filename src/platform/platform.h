@@ -33,6 +33,8 @@ class Display {
   virtual void console_write(std::string_view text) = 0;
   // Cursor row (1..25) where the program found the cursor at start.
   virtual int start_row() = 0;
+  // The terminal's height in rows as it stands now (25 where it has none).
+  virtual int lines() { return kRows; }
   // Leave the alternate screen and give the terminal back in good order.
   virtual void close() = 0;
 };
@@ -45,17 +47,20 @@ class Keyboard {
   virtual ~Keyboard() = default;
   // The next key or mouse report; empty when none is waiting and !wait.
   virtual Input read_input(bool wait) = 0;
-  // The next key; mouse reports met on the way are dropped.
+  // The next key; mouse reports and resizes met on the way are dropped.
   Key read_key(bool wait) {
     for (;;) {
       Input in = read_input(wait);
-      if (!in.mouse) return in.key;
+      if (!in.mouse && !in.resized) return in.key;
     }
   }
   // Discard every key typed ahead.
   virtual void flush() = 0;
   // Mouse reports on or off; off until this turns them on.
   virtual void set_mouse(bool) {}
+  // A resize of the terminal reported as an Input (`resized`) or not at
+  // all; not until this turns the reports on.
+  virtual void set_resize_reports(bool) {}
 };
 
 // The BIOS tick counter: 65536/1193182 s per tick on a monotonic clock.

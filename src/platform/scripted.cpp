@@ -18,6 +18,11 @@ void ScriptedKeyboard::wheel(bool down, int row, int col) {
   mouse({.kind = down ? MouseEvent::Kind::kWheelDown : MouseEvent::Kind::kWheelUp, .row = row, .col = col});
 }
 
+void ScriptedKeyboard::resize(int lines) {
+  queue_.push_back({{}, {}, true});
+  resize_lines_.push_back(lines);
+}
+
 void ScriptedKeyboard::release_until(std::int64_t tick) {
   while (!timed_.empty() && timed_.begin()->first <= tick) {
     queue_.push_back(timed_.begin()->second);
@@ -37,6 +42,13 @@ Input ScriptedKeyboard::read_input(bool wait) {
   }
   Input k = std::move(queue_.front());
   queue_.pop_front();
+  if (k.resized) {
+    if (!resize_lines_.empty()) {
+      if (on_resize) on_resize(resize_lines_.front());
+      resize_lines_.pop_front();
+    }
+    if (!resize_reports) return read_input(wait);
+  }
   return k;
 }
 
@@ -74,6 +86,7 @@ ScriptedPlatform::ScriptedPlatform(std::filesystem::path root)
     : files(std::move(root)),
       platform_{display, keyboard, clock, speaker, printer, shell, files} {
   clock.attach(&keyboard);
+  keyboard.on_resize = [this](int lines) { display.height = lines; };
 }
 
 }  // namespace zem

@@ -37,6 +37,11 @@ class ScriptedKeyboard : public Keyboard {
   void mouse(const MouseEvent& m) { queue_.push_back({{}, m}); }
   void click(int row, int col, int button = 0);
   void wheel(bool down, int row, int col);
+  // The terminal is resized to `lines` when the program reads this far
+  // (on_resize tells the display); the resize is passed on as an Input
+  // only while resizes are reported.
+  void resize(int lines);
+  std::function<void(int)> on_resize;
   // A key (or a mouse report) that arrives when the clock reaches `tick`.
   void key_at(std::int64_t tick, Key key) { timed_.emplace(tick, Input{key, {}}); }
   void key_at(std::int64_t tick, std::string_view spelling) { key_at(tick, parse_key(spelling)); }
@@ -47,12 +52,15 @@ class ScriptedKeyboard : public Keyboard {
   Input read_input(bool wait) override;
   void flush() override { queue_.clear(); ++flushes; }
   void set_mouse(bool on) override { mouse_on = on; }
+  void set_resize_reports(bool on) override { resize_reports = on; }
   int flushes = 0;
   bool mouse_on = false;
+  bool resize_reports = false;
 
  private:
   ScriptedClock& clock_;
   std::deque<Input> queue_;
+  std::deque<int> resize_lines_;  // the lines of each resize queued, in order
   std::multimap<std::int64_t, Input> timed_;
 };
 
@@ -78,6 +86,7 @@ class ScriptedDisplay : public Display {
   }
   void console_write(std::string_view text) override { console += text; }
   int start_row() override { return row_at_start; }
+  int lines() override { return height; }
   void close() override { closed = true; }
 
   TextScreen shown;
@@ -87,6 +96,7 @@ class ScriptedDisplay : public Display {
   int normal_rows = 0;
   std::string console;
   int row_at_start = 1;
+  int height = kRows;  // the terminal's lines
   bool closed = false;
 };
 

@@ -161,12 +161,13 @@ std::string trim_spaces(const std::string& t) {
 }  // namespace
 
 void conout(TextScreen& screen, std::string_view text, std::uint8_t attr) {
+  const int cells = static_cast<int>(screen.cells.size());
   int at = TextScreen::index(screen.cursor_row, screen.cursor_col);
   for (char c : text) {
-    if (at >= kCells) break;
+    if (at >= cells) break;
     // A field placed above the screen's first cell writes nothing there.
     if (at >= 0) screen.cells[static_cast<std::size_t>(at)] = make_cell(static_cast<std::uint8_t>(c), attr);
-    if (at + 1 < kCells) ++at;
+    if (at + 1 < cells) ++at;
   }
   screen.cursor_row = at / kCols + 1;
   screen.cursor_col = at % kCols + 1;

@@ -16,6 +16,8 @@ namespace zem {
 // Edit exit codes besides the scan code of an unhandled extended key.
 inline constexpr int kEditEsc = -1;
 inline constexpr int kEditEnter = 0;
+// The terminal was resized (today's line editor only; see prompt_editor.h).
+inline constexpr int kEditResized = -2;
 // An edit entered with this code switches masked display on for the run
 // (it is the scan code of Ctrl+F6, with which a previous edit ended).
 inline constexpr int kEditMasked = scan::kCtrlF6;

@@ -2,9 +2,14 @@
 // of the query screen, and where messages to the user are shown.
 #pragma once
 
+#include "platform/text_screen.h"
+
 namespace zem {
 
-inline constexpr int kInputRow = 24;
+// The input box: the screen's last three rows, the input line between its
+// borders (row 24 of 25).
+inline constexpr int kInputBoxRows = 3;
+inline int input_row(const TextScreen& screen) { return screen.rows() - 1; }
 inline constexpr int kInputCol = 2;
 inline constexpr int kInputWidth = 78;
 inline constexpr int kInputFill = 95;  // "_"

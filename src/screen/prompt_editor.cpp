@@ -31,7 +31,7 @@ class Prompt {
         width_(std::max(field.width, 0)),
         attr_(static_cast<std::uint8_t>(myattr(field.fg, field.bg) & 0xFF)),
         fill_(static_cast<char>(field.fill < 1 || field.fill > 255 ? ' ' : field.fill)),
-        search_row_(std::clamp(field.search_row, 1, kRows)),  // (the search line is always on the screen)
+        search_row_(std::clamp(field.search_row, 1, kit.screen.rows())),  // (the search line is always on the screen)
         search_col_(std::clamp(field.search_col, 1, kCols)) {
     set_text(std::move(text));
     hist_at_ = history().size();
@@ -47,6 +47,11 @@ class Prompt {
       s.cursor_end = insert_ ? kShapeInsert : kShapeOverwrite;
       s.cursor_visible = cur_ < width_;
       const Input in = getinput(platform_, s);
+      if (in.resized) {
+        // The caller lays the screen out again and edits on from there.
+        if (searching_) end_search();
+        return kEditResized;
+      }
       if (in.mouse) {
         click(*in.mouse);
       } else if (searching_) {

@@ -38,7 +38,8 @@ struct PromptField {
 };
 
 // Edits `text`; ends with Enter (code kEditEnter), Esc or Ctrl+D on an
-// empty line (kEditEsc), or an ending key. Masked display as myedit has
+// empty line (kEditEsc), an ending key, or a resize of the terminal, when
+// resizes are reported (kEditResized). Masked display as myedit has
 // it: `keycode` kEditMasked switches it on for the run.
 EditResult prompt_edit(Platform& platform, ScreenKit& kit, const PromptField& field, std::string text,
                        int keycode);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/text_screen.h"
@@ -13,7 +14,7 @@ namespace zem {
 
 struct ScreenStack {
   static constexpr int kCapacity = 32;
-  using Saved = std::array<Cell, kCells>;
+  using Saved = std::vector<Cell>;  // the cells, so also the rows, of the screen saved
   // Levels counted; beyond the capacity a push is counted (so pushes and
   // pops stay paired) but nothing is saved for it.
   int depth = 0;
@@ -23,7 +24,7 @@ struct ScreenStack {
 // Saves the screen as a new top level. A level beyond the capacity sounds
 // one beep, as a failed memory request did, and saves nothing.
 void pushscr(ScreenStack& stack, const TextScreen& screen, Speaker& speaker, int sound);
-// Puts the top level's screen back and drops it. A level that holds no copy
+// Puts the top level's screen back, with as many rows as it had, and drops it. A level that holds no copy
 // leaves the screen as it is; at depth 0 nothing happens.
 void popscr(ScreenStack& stack, TextScreen& screen, Speaker& speaker, int sound);
 

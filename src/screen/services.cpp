@@ -28,6 +28,7 @@ void waitkey(Platform& platform, const TextScreen& screen) {
   platform.keyboard.flush();
   for (;;) {
     const Input in = getinput(platform, screen);
+    if (in.resized) continue;
     if (!in.mouse || in.press()) return;
   }
 }

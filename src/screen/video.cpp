@@ -7,7 +7,9 @@ namespace zem {
 
 namespace {
 
-constexpr bool on_screen(long index) { return index >= 0 && index < kCells; }
+bool on_screen(const TextScreen& screen, long index) {
+  return index >= 0 && static_cast<std::size_t>(index) < screen.cells.size();
+}
 
 }  // namespace
 
@@ -15,7 +17,7 @@ void vprint(TextScreen& screen, std::string_view text, int row, int col, int att
   const auto a = static_cast<std::uint8_t>(attr & 0xFF);
   long index = static_cast<long>(row - 1) * kCols + (col - 1);
   for (char c : text) {
-    if (on_screen(index)) {
+    if (on_screen(screen, index)) {
       Cell& cell = screen.cells[static_cast<std::size_t>(index)];
       cell = make_cell(static_cast<std::uint8_t>(c), a == 255 ? cell_attr(cell) : a);
     }
@@ -30,7 +32,7 @@ void vsave(const TextScreen& screen, int row1, int col1, int row2, int col2,
     long index = static_cast<long>(r - 1) * kCols + (col1 - 1);
     for (int c = col1; c <= col2; ++c, ++index, ++k) {
       if (k >= cells.size()) return;
-      cells[k] = on_screen(index) ? screen.cells[static_cast<std::size_t>(index)] : 0;
+      cells[k] = on_screen(screen, index) ? screen.cells[static_cast<std::size_t>(index)] : 0;
     }
   }
 }
@@ -42,7 +44,7 @@ void vrestore(TextScreen& screen, int row1, int col1, int row2, int col2,
     long index = static_cast<long>(r - 1) * kCols + (col1 - 1);
     for (int c = col1; c <= col2; ++c, ++index, ++k) {
       if (k >= cells.size()) return;
-      if (on_screen(index)) screen.cells[static_cast<std::size_t>(index)] = cells[k];
+      if (on_screen(screen, index)) screen.cells[static_cast<std::size_t>(index)] = cells[k];
     }
   }
 }

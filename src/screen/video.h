@@ -1,7 +1,7 @@
 // Direct writing into the text screen model: texts at a position, rectangles
 // copied between the screen and a cell array, cell runs, screen image files.
 // Positions are not validated: a column beyond 80 runs on into the next row
-// and cells outside the 2000 of the screen are not written (and read as 0).
+// and cells outside the screen's rows are not written (and read as 0).
 #pragma once
 
 #include <array>
@@ -13,8 +13,9 @@
 
 namespace zem {
 
-// The program's shared work array: 2001 cells, indices 0..2000.
-using CellBuf = std::array<Cell, 2001>;
+// The program's shared work array: 2001 cells, indices 0..2000, as long as
+// the screen has 25 rows (ScreenKit grows it with a taller screen).
+using CellBuf = std::array<Cell, kCells + 1>;
 
 // Writes the bytes of text from (row, col) on. Attribute 255 keeps the
 // attributes on the screen; only the low 8 bits of attr count.

@@ -8,6 +8,8 @@
 #include "query/permute.h"
 #include "query/search.h"
 #include "text/text_utils.h"
+#include "screen/input_line.h"
+#include "screen/screen_kit.h"
 #include "screen/services.h"
 #include "screen/video.h"
 #include "viewer/page.h"
@@ -17,8 +19,7 @@ namespace zem {
 
 namespace {
 
-// The input line inside the window below the page.
-constexpr int kReasonRow = 24;
+// On the input line inside the window below the page.
 constexpr int kReasonCol = 2;
 constexpr std::size_t kReasonWidth = 78;
 
@@ -87,6 +88,9 @@ void linkrun(Session& app, const std::string& written) {
   std::string why;
   if (linkkind(target) == LinkKind::kImage) {
     // The image covers the whole screen, so clearing first shows nothing.
+    // It has 25 rows: a taller screen is lent to it as 25 rows, until the
+    // screen saved above comes back with its own.
+    set_rows(app.kit, kRows);
     screen.set_cursor(1, 1);
     screen.cursor_visible = false;
     why = loadscr(app.platform.files, target, app.kit.cellbuf, 0);
@@ -104,7 +108,7 @@ void linkrun(Session& app, const std::string& written) {
   // page is left: an image that could not be shown, a program not run.
   if (!why.empty()) {
     why.resize(kReasonWidth, ' ');
-    vprint(screen, why, kReasonRow, kReasonCol, app.config.colors.A_DESKBL);
+    vprint(screen, why, input_row(screen), kReasonCol, app.config.colors.A_DESKBL);
   }
 }
 

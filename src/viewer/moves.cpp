@@ -1,5 +1,6 @@
 // Moving the page and the selection; see moves.h. The bounds are those of
-// the keys: the fixed page size of 20 lines, signed 32-bit record numbers.
+// the keys: pages of the view's page height (20 lines on 25 rows), signed
+// 32-bit record numbers.
 #include "viewer/moves.h"
 
 #include <algorithm>
@@ -38,27 +39,28 @@ bool scrollkey(Session& app, int s) {
   const std::int64_t f = topic.first_line;
   const std::int64_t end = f + topic.line_count;  // one past the last line
   const std::int64_t t = app.view.topline;
+  const std::int64_t lines = app.view.pagelines;
   switch (s) {
     case scan::kDown:
-      if (t + kPageLines + 1 <= end) movepage(app, t + 1);
+      if (t + lines + 1 <= end) movepage(app, t + 1);
       return true;
     case scan::kPgDn:
-      if (t + 2 * kPageLines <= end)
-        movepage(app, t + kPageLines);
-      else if (t + kPageLines < end)
-        movepage(app, end - kPageLines);
+      if (t + 2 * lines <= end)
+        movepage(app, t + lines);
+      else if (t + lines < end)
+        movepage(app, end - lines);
       return true;
     case scan::kUp:
       if (t - 1 >= f) movepage(app, t - 1);
       return true;
     case scan::kPgUp:
-      movepage(app, t - kPageLines >= f ? t - kPageLines : f);
+      movepage(app, t - lines >= f ? t - lines : f);
       return true;
     case scan::kHome:
       if (f < t) movepage(app, f);
       return true;
     case scan::kEnd:
-      if (topic.line_count > kPageLines && t != end - kPageLines) movepage(app, end - kPageLines);
+      if (topic.line_count > lines && t != end - lines) movepage(app, end - lines);
       return true;
     default:
       return false;
@@ -77,8 +79,9 @@ void scrolllines(Session& app, int lines) {
   const std::int64_t f = topic.first_line;
   const std::int64_t end = f + topic.line_count;
   const std::int64_t t = app.view.topline;
+  const std::int64_t page = app.view.pagelines;
   std::int64_t to = t;
-  for (; lines > 0 && to + kPageLines + 1 <= end; --lines) ++to;
+  for (; lines > 0 && to + page + 1 <= end; --lines) ++to;
   for (; lines < 0 && to - 1 >= f; ++lines) --to;
   if (to != t) movepage(app, to);
 }

@@ -5,6 +5,7 @@
 
 
 #include "text/text_utils.h"
+#include "screen/input_line.h"
 #include "screen/video.h"
 #include "screen/window.h"
 
@@ -63,8 +64,10 @@ std::string topicline(const Database& db, std::int64_t record) {
 
 void drawtopic(Session& app, const std::string& keytext) {
   const ColorSet& c = app.config.colors;
+  // The window reaches down to the input box: rows 1..22 of 25.
+  const int bottom = app.kit.screen.rows() - kInputBoxRows;
   mywindow(app.kit.screen, app.kit.frames,
-           {.rect = {1, 1, 22, 80}, .style = kTopicStyle, .attr = c.A_MAIN,
+           {.rect = {1, 1, bottom, kCols}, .style = kTopicStyle, .attr = c.A_MAIN,
             .title = app.config.msg(5) + " " + keytext,
             .footer = app.config.msg(10) + " " + std::to_string(app.view.level), .title_attr = c.A_MAIN},
            app.kit.cellbuf);
@@ -105,11 +108,12 @@ void desktags(Session& app) {
   const ColorSet& c = app.config.colors;
   const std::string& left = app.config.msg(11);
   const std::string& right = app.config.msg(12);
-  vprint(app.kit.screen, bracket(left.size()), 23, 3, c.A_DESK);
-  vprint(app.kit.screen, left, 23, 4, c.A_HINT);
+  const int row = input_row(app.kit.screen) - 1;  // the input box's upper border
+  vprint(app.kit.screen, bracket(left.size()), row, 3, c.A_DESK);
+  vprint(app.kit.screen, left, row, 4, c.A_HINT);
   const auto len = static_cast<int>(right.size()) + 2;
-  vprint(app.kit.screen, bracket(right.size()), 23, 79 - len, c.A_DESK);
-  vprint(app.kit.screen, right, 23, 80 - len, c.A_HINT);
+  vprint(app.kit.screen, bracket(right.size()), row, 79 - len, c.A_DESK);
+  vprint(app.kit.screen, right, row, 80 - len, c.A_HINT);
 }
 
 void scrollmk(Session& app) {
@@ -117,9 +121,11 @@ void scrollmk(Session& app) {
   const TopicRef& t = current_topic(app);
   const std::int64_t top = app.view.topline;
   const std::int64_t end = static_cast<std::int64_t>(t.first_line) + t.line_count;
-  const bool below = top + kPageLines < end;
+  const int lines = app.view.pagelines;
+  const bool below = top + lines < end;
   const bool above = t.first_line < top;
-  vprint(app.kit.screen, std::string(1, static_cast<char>(below ? kMarkDown : kBorder)), 21, 80,
+  // On the window's sides, beside the page's last line and its first.
+  vprint(app.kit.screen, std::string(1, static_cast<char>(below ? kMarkDown : kBorder)), lines + 1, kCols,
          below ? c.A_MAINBL : c.A_MAIN);
   vprint(app.kit.screen, std::string(1, static_cast<char>(above ? kMarkUp : kBorder)), 2, 1,
          above ? c.A_MAINBL : c.A_MAIN);

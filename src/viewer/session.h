@@ -25,7 +25,7 @@ struct Session {
   ViewState view;
   History history;
   LinkTab links;
-  PageText page;
+  PageText page = PageText(kPageLines + 1);
   TopicFind find;
   ScreenKit kit;
 };

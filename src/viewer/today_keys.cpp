@@ -15,6 +15,7 @@
 #include "screen/video.h"
 #include "viewer/moves.h"
 #include "viewer/page.h"
+#include "viewer/page_height.h"
 #include "viewer/page_mouse.h"
 #include "viewer/topic_find.h"
 #include "viewer/topic_output.h"
@@ -69,14 +70,14 @@ class InputNote {
   void show(TextScreen& s, std::string text, int attr) {
     if (!saved_) {
       saved_.emplace();
-      vsave(s, kInputRow, kInputCol, kInputRow, kInputCol + kInputWidth - 1, *saved_, 0);
+      vsave(s, input_row(s), kInputCol, input_row(s), kInputCol + kInputWidth - 1, *saved_, 0);
     }
     text.resize(kInputWidth, ' ');
-    vprint(s, text, kInputRow, kInputCol, attr);
+    vprint(s, text, input_row(s), kInputCol, attr);
   }
   void clear(TextScreen& s) {
     if (!saved_) return;
-    vrestore(s, kInputRow, kInputCol, kInputRow, kInputCol + kInputWidth - 1, *saved_, 0);
+    vrestore(s, input_row(s), kInputCol, input_row(s), kInputCol + kInputWidth - 1, *saved_, 0);
     saved_.reset();
   }
 
@@ -100,12 +101,12 @@ void asktext(Session& app, InputNote& note) {
   const Settings& set = app.config.settings;
   const ColorSet& c = app.config.colors;
   std::array<Cell, kCols> row{};
-  vsave(s, kInputRow, 1, kInputRow, kCols, row, 0);
-  vprint(s, "/", kInputRow, kInputCol, c.A_TDESK);
-  const PromptField field{.row = kInputRow, .col = kInputCol + 1, .width = kInputWidth - 1, .fg = set.F_TDESK,
+  vsave(s, input_row(s), 1, input_row(s), kCols, row, 0);
+  vprint(s, "/", input_row(s), kInputCol, c.A_TDESK);
+  const PromptField field{.row = input_row(s), .col = kInputCol + 1, .width = kInputWidth - 1, .fg = set.F_TDESK,
                           .bg = set.B_TDESK, .fill = ' ', .search_attr = c.A_DESK};
   const EditResult edit = prompt_edit(app.platform, app.kit, field, {}, kEditEnter);
-  vrestore(s, kInputRow, 1, kInputRow, kCols, row, 0);
+  vrestore(s, input_row(s), 1, input_row(s), kCols, row, 0);
   s.set_cursor(1, 1);
   s.cursor_visible = false;
   if (edit.code != kEditEnter || edit.text.empty()) return;
@@ -213,6 +214,10 @@ const KeyMap<Action>& keys() {
 void viewkeys_today(Session& app) {
   InputNote note;
   for (;;) {
+    if (refit_topic(app)) {
+      markfinds(app);
+      scrollmk(app);
+    }
     const Input in = getinput(app.platform, app.kit.screen);
     note.clear(app.kit.screen);
     if (in.mouse) {

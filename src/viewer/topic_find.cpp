@@ -82,7 +82,7 @@ void showfind(Session& app) {
   const TopicRef& topic = app.history.at(app.view.level).topic;
   const std::int64_t t = app.view.topline;
   if (f.line < t || f.line >= t + app.view.pagelen) {
-    const std::int64_t last_page = static_cast<std::int64_t>(topic.first_line) + topic.line_count - kPageLines;
+    const std::int64_t last_page = static_cast<std::int64_t>(topic.first_line) + topic.line_count - app.view.pagelines;
     movepage(app, std::max<std::int64_t>(topic.first_line, std::min(f.line, last_page)));
   }
   markfinds(app);

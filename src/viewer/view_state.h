@@ -5,15 +5,23 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/text_screen.h"
 #include "query/database.h"
 
 namespace zem {
+
+// A page has the screen's rows but five: the topic window's two borders
+// and the input box below it. 20 lines on 25 rows.
+inline constexpr int kPageLines = 20;
+constexpr int page_lines(int rows) { return rows - (kRows - kPageLines); }
 
 struct ViewState {
   std::int16_t level = 0;  // 0: the query prompt; else 1..31
   std::int32_t topline = 0;
   std::int16_t pagelen = 0;
+  std::int16_t pagelines = kPageLines;  // the page height the screen has room for
   std::int16_t linkcnt = 0;
   bool followrq = false;
   bool backrq = false;
@@ -27,6 +35,7 @@ struct HistoryEntry {
   TopicRef topic;
   std::int16_t sellink = 0;
   std::int32_t savedtop = 0;
+  std::string keytext;  // the phrase in the topic window's title
 };
 
 struct History {
@@ -50,7 +59,6 @@ struct LinkTab {
   const Link& at(int n) const { return entries[static_cast<std::size_t>(n)]; }
 };
 
-inline constexpr int kPageLines = 20;
-using PageText = std::array<std::string, kPageLines + 1>;  // [1..20]
+using PageText = std::vector<std::string>;  // [1..pagelines]
 
 }  // namespace zem

@@ -15,8 +15,8 @@ namespace zem {
 
 namespace {
 
-std::int16_t pagelen_of(const TopicRef& t) {
-  return static_cast<std::int16_t>(std::min<int>(t.line_count, kPageLines));
+std::int16_t pagelen_of(const Session& app, const TopicRef& t) {
+  return std::min(t.line_count, app.view.pagelines);
 }
 
 }  // namespace
@@ -27,8 +27,9 @@ void opentopic(Session& app, TopicRef topic, const std::string& keytext) {
   topic.line_count = std::max<std::int16_t>(topic.line_count, 0);
   ++app.view.level;
   app.history.at(app.view.level).topic = topic;
+  app.history.at(app.view.level).keytext = keytext;
   app.search.found = 1;
-  app.view.pagelen = pagelen_of(topic);
+  app.view.pagelen = pagelen_of(app, topic);
   app.view.topline = topic.first_line;
   drawtopic(app, keytext);
   viewkeys(app);
@@ -64,7 +65,7 @@ bool viewturn(Session& app) {
     app.history.at(v.level).sellink = 0;
     --v.level;
     const HistoryEntry& back = app.history.at(v.level);
-    v.pagelen = pagelen_of(back.topic);
+    v.pagelen = pagelen_of(app, back.topic);
     v.topline = back.savedtop;
     popscr(app.kit.stack, app.kit.screen, app.platform.speaker, app.config.settings.SOUND);
     showpage(app, false);

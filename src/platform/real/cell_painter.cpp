@@ -86,12 +86,13 @@ std::string merge_sgr(const std::string& s) {
   return out;
 }
 
-void CellPainter::cleared(int lines, int cols, int top, int left) {
+void CellPainter::cleared(int lines, int cols, int top, int left, int rows) {
   lines_ = lines;
   cols_ = cols;
   top_ = top;
   left_ = left;
-  shown_.fill(Glyph{});
+  rows_ = rows;
+  shown_.assign(static_cast<std::size_t>(rows * kCols), Glyph{});
   known_ = true;
   over_text_ = false;
   // What the clear left set is not trusted: the first change sets all.
@@ -103,8 +104,8 @@ void CellPainter::cleared(int lines, int cols, int top, int left) {
 }
 
 void CellPainter::over_text(int lines, int cols, const GlyphScreen& want, int rows) {
-  cleared(lines, cols, 0, 0);
-  for (int r = 0; r < kRows; ++r)
+  cleared(lines, cols, 0, 0, static_cast<int>(want.size()) / kCols);
+  for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < kCols; ++c) {
       const std::size_t i = static_cast<std::size_t>(r * kCols + c);
       shown_[i] = r < rows && r < lines && c < cols ? Glyph{kUnknownGlyph, Pen{}} : want[i];
@@ -300,21 +301,22 @@ CellPainter::Scroll CellPainter::best_scroll(const GlyphScreen& want) const {
   // Rows are signed here, as a scroll moves them either way: `row` makes
   // one an index once it is known to be on the screen.
   const auto row = [](int r) { return static_cast<std::size_t>(r); };
-  std::array<int, kRows> stay{};  // cells to write where the rows stay
-  for (std::size_t r = 0; r < kRows; ++r) stay[r] = diff(&want[r * kCols], &shown_[r * kCols]);
+  const auto rows = static_cast<std::size_t>(rows_);
+  std::vector<int> stay(rows);  // cells to write where the rows stay
+  for (std::size_t r = 0; r < rows; ++r) stay[r] = diff(&want[r * kCols], &shown_[r * kCols]);
   std::array<Glyph, kCols> blank_row;
   blank_row.fill(Glyph{U' ', caps_->bce ? pen_ : Pen{}});
-  std::array<int, kRows> blank{};
-  for (std::size_t r = 0; r < kRows; ++r) blank[r] = diff(&want[r * kCols], blank_row.data());
-  for (int by = -(kRows - 1); by < kRows; ++by) {
+  std::vector<int> blank(rows);
+  for (std::size_t r = 0; r < rows; ++r) blank[r] = diff(&want[r * kCols], blank_row.data());
+  for (int by = -(rows_ - 1); by < rows_; ++by) {
     if (by == 0) continue;
     if (by > 0 ? cap(Cap::ind).empty() && cap(Cap::indn).empty() : cap(Cap::ri).empty() && cap(Cap::rin).empty()) continue;
     const int shift = by > 0 ? by : -by;
     // Rows r that would show the terminal's row r + by: the best stretch.
     int run = 0, run_start = 0;
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rows_; ++r) {
       const int from = r + by;
-      if (from < 0 || from >= kRows) {
+      if (from < 0 || from >= rows_) {
         run = 0;
         run_start = r + 1;
         continue;
@@ -330,7 +332,7 @@ CellPainter::Scroll CellPainter::best_scroll(const GlyphScreen& want) const {
       // going down.
       const int top = by > 0 ? run_start : run_start - shift;
       const int bottom = by > 0 ? r + shift : r;
-      if (top < 0 || bottom >= kRows) continue;
+      if (top < 0 || bottom >= rows_) continue;
       int gain = run;
       for (int k = 0; k < shift; ++k) {
         const int b = by > 0 ? r + 1 + k : run_start - 1 - k;
@@ -380,12 +382,16 @@ void CellPainter::scroll(const Scroll& s, std::string& out) {
 
 void CellPainter::paint_rows(const GlyphScreen& want, const Pen* first, std::string& out) {
   if (first)
-    for (int r = 0; r < kRows; ++r) paint_row(want, r, first, out);
-  for (int r = 0; r < kRows; ++r) paint_row(want, r, nullptr, out);
+    for (int r = 0; r < rows_; ++r) paint_row(want, r, first, out);
+  for (int r = 0; r < rows_; ++r) paint_row(want, r, nullptr, out);
 }
 
 void CellPainter::paint(const GlyphScreen& want, std::optional<std::array<int, 2>> cursor, std::string& out) {
   if (!known_) return;
+  if (want.size() != shown_.size()) {
+    rows_ = static_cast<int>(want.size()) / kCols;
+    shown_.assign(want.size(), Glyph{kUnknownGlyph, Pen{}});
+  }
   if (const Scroll s = best_scroll(want); s.gain > kScrollCost) scroll(s, out);
   // Where several lines change in more than one pen, the pen most changed
   // cells take may go first over the whole screen and the others after it:
@@ -410,7 +416,7 @@ void CellPainter::paint(const GlyphScreen& want, std::optional<std::array<int, 2
     first = std::max_element(pens.begin(), pens.begin() + static_cast<std::ptrdiff_t>(kinds),
                              [](const auto& a, const auto& b) { return a.second < b.second; })
                 ->first;
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rows_; ++r) {
       bool in_first = false, in_other = false;
       for (int c = 0; c < kCols; ++c) {
         const std::size_t i = static_cast<std::size_t>(r * kCols + c);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/real/terminfo.h"
 #include "platform/text_screen.h"
@@ -34,7 +35,8 @@ struct Glyph {
   bool operator==(const Glyph&) const = default;
 };
 
-using GlyphScreen = std::array<Glyph, kCells>;
+// The model's cells as sent: row after row of kCols glyphs.
+using GlyphScreen = std::vector<Glyph>;
 
 class CellPainter {
  public:
@@ -42,9 +44,9 @@ class CellPainter {
   CellPainter(const TermCaps& caps, bool utf8) : caps_(&caps), utf8_(utf8) {}
 
   // The terminal of `lines` x `cols` was just cleared to blanks in its own
-  // colours, the cursor at the top left and the attributes off; the model
-  // stands at (`top`, `left`).
-  void cleared(int lines, int cols, int top, int left);
+  // colours, the cursor at the top left and the attributes off; the model,
+  // of `rows` rows, stands at (`top`, `left`).
+  void cleared(int lines, int cols, int top, int left, int rows = kRows);
   // The terminal of `lines` x `cols` shows text the painter does not know
   // in the first `rows` rows at its top left, where the model's first rows
   // go; the model's other cells, and those beyond the terminal's width,
@@ -60,7 +62,9 @@ class CellPainter {
   std::string pen_bytes(const Pen& pen);
 
   // Appends to `out` what makes the terminal show `want`, the cursor left
-  // on the model's cell `cursor` (0-based row, column) when given.
+  // on the model's cell `cursor` (0-based row, column) when given. `want`
+  // has the rows the painter was told of (a model of other rows is drawn
+  // whole, but what lies around it is not cleared).
   void paint(const GlyphScreen& want, std::optional<std::array<int, 2>> cursor, std::string& out);
 
  private:
@@ -83,7 +87,8 @@ class CellPainter {
 
   const TermCaps* caps_;
   bool utf8_;
-  GlyphScreen shown_{};
+  GlyphScreen shown_ = GlyphScreen(kCells);
+  int rows_ = kRows;  // the model's rows
   bool known_ = false;
   bool over_text_ = false;  // see over_text()
   int lines_ = 0, cols_ = 0, top_ = 0, left_ = 0;

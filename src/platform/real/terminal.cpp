@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cwchar>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/real/glyphs.h"
@@ -247,9 +248,9 @@ void Terminal::draw(const TextScreen& s) {
   }
   if (!painter_.known()) {
     write_out(painter_.release() + clear_bytes());
-    painter_.cleared(lines_, cols_, at.top, at.left);
+    painter_.cleared(lines_, cols_, at.top, at.left, at.rows);
   }
-  GlyphScreen want;
+  GlyphScreen want(s.cells.size());
   glyphs(s, want);
   const int mode = cursor_mode(s);
   if (mode == 0) show_cursor(0);  // hidden before the cells change
@@ -264,7 +265,7 @@ void Terminal::draw(const TextScreen& s) {
 }
 
 int Terminal::cursor_mode(const TextScreen& s) const {
-  const bool inside = s.cursor_row >= 1 && s.cursor_row <= kRows && s.cursor_col >= 1 && s.cursor_col <= kCols;
+  const bool inside = s.cursor_row >= 1 && s.cursor_row <= s.rows() && s.cursor_col >= 1 && s.cursor_col <= kCols;
   return !(s.cursor_visible && inside) ? 0 : (s.cursor_end - s.cursor_start >= 2) ? 2 : 1;
 }
 
@@ -281,8 +282,9 @@ void Terminal::show_cursor(int mode) {
 }
 
 Terminal::Placement Terminal::placement() const {
-  if (lines_ < kRows || cols_ < kCols) return {false, 0, 0};
-  return {true, (lines_ - kRows) / 2, (cols_ - kCols) / 2};
+  const int rows = have_last_ ? last_.rows() : kRows;
+  if (lines_ < rows || cols_ < kCols) return {false, 0, 0, rows};
+  return {true, (lines_ - rows) / 2, (cols_ - kCols) / 2, rows};
 }
 
 Terminal::Placement Terminal::place() {
@@ -335,11 +337,20 @@ void Terminal::serve_wake() {
   if (resized || continued) repaint();
 }
 
-// The terminal's size as it stands now: as the terminal reports it, else
-// as LINES and COLUMNS say, else as its description says. (A resize while a
-// child had the terminal was signalled to the child's process group, not to
-// us.)
+// (A resize while a child had the terminal was signalled to the child's
+// process group, not to us: taking the terminal back takes its size again.)
 void Terminal::fit_size() {
+  const int before = lines_;
+  size_now();
+  if (lines_ != before && before > 0 && resize_reports_) resized_ = true;
+}
+
+int Terminal::lines() {
+  if (lines_ <= 0) size_now();
+  return lines_;
+}
+
+void Terminal::size_now() {
   winsize ws{};
   if (::ioctl(setup_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     lines_ = ws.ws_row;
@@ -362,18 +373,18 @@ void Terminal::fit_size() {
 // pens as the full screen; the cursor shown where the model has it.
 void Terminal::show_on_normal_screen(const TextScreen& s, int last_row) {
   close();
-  int lines = kRows, cols = kCols;
+  int lines = s.rows(), cols = kCols;
   winsize ws{};
   if (::ioctl(setup_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     lines = ws.ws_row;
     cols = ws.ws_col;
   }
-  GlyphScreen want;
+  GlyphScreen want(s.cells.size());
   glyphs(s, want);
   CellPainter painter(caps_, setup_.utf8);
-  painter.over_text(lines, cols, want, std::min(last_row, kRows));
+  painter.over_text(lines, cols, want, std::min(last_row, s.rows()));
   std::string out;
-  const int rows = std::min(lines, kRows), columns = std::min(cols, kCols);
+  const int rows = std::min(lines, s.rows()), columns = std::min(cols, kCols);
   painter.paint(want, std::array<int, 2>{std::clamp(s.cursor_row, 1, rows) - 1, std::clamp(s.cursor_col, 1, columns) - 1},
                 out);
   out += painter.release() + caps_[Cap::cnorm];
@@ -418,6 +429,7 @@ Input Terminal::read_input(bool wait) {
   start();
   for (;;) {
     serve_wake();
+    if (std::exchange(resized_, false)) return Input{.resized = true};
     if (holding_keys()) {
       if (!wait) return {};
       wait_for(-1, false);

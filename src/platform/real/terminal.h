@@ -2,6 +2,9 @@
 // presented on the alternate screen (entered on first use) through the
 // terminal's description, centred in a larger terminal; a smaller one
 // shows a one-line notice instead, and keys wait until it is large enough.
+// A resize is reported as an Input when the program asks for that (it
+// then lays its screen out again); the model shown is centred anew either
+// way.
 // Keys are read as raw bytes and decoded (TerminalInput), so that every
 // terminal type gives the same DOS key texts; mouse reports, when on, are
 // given in the model's cells.
@@ -55,11 +58,13 @@ class Terminal : public Display, public Keyboard {
   void show_on_normal_screen(const TextScreen& screen, int last_row) override;
   void console_write(std::string_view text) override;
   int start_row() override { return 1; }
+  int lines() override;
   void close() override;
 
   Input read_input(bool wait) override;
   void flush() override;
   void set_mouse(bool on) override;
+  void set_resize_reports(bool on) override { resize_reports_ = on; }
 
   void beep();
   // Waits until `until`, keeping the screen up to date through resizes;
@@ -88,10 +93,12 @@ class Terminal : public Display, public Keyboard {
     bool fits = true;
     int top = 0;
     int left = 0;
+    int rows = kRows;  // the model's
     bool operator==(const Placement&) const = default;
   };
   Placement placement() const;
-  // Clears the terminal when the model moved or the notice came or went.
+  // Clears the terminal when the model moved, changed its height, or the
+  // notice came or went.
   Placement place();
   void draw_notice();
   bool holding_keys() const;
@@ -103,7 +110,11 @@ class Terminal : public Display, public Keyboard {
   void set_restore();
   void send_mouse_mode();
   void serve_wake();
+  // Takes the terminal's size; notes a resize for the program when it asked.
   void fit_size();
+  // The size as it stands now: as the terminal reports it, else as LINES
+  // and COLUMNS say, else as its description says.
+  void size_now();
   // Enters the full screen: the alternate screen, the program's modes.
   void enter();
   // What clears the terminal to blanks in its own colours.
@@ -130,6 +141,8 @@ class Terminal : public Display, public Keyboard {
   CellPainter painter_;
   std::array<Pen, 256> pens_{};        // by attribute
   std::array<Glyph, 256> glyph_of_{};  // by character, pens unset
+  bool resize_reports_ = false;  // see set_resize_reports
+  bool resized_ = false;         // a resize not yet reported
   bool mouse_ = false;       // mouse reports wanted
   bool mouse_sent_ = false;  // the terminal was told to send them
 };
