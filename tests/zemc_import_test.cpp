@@ -15,6 +15,7 @@
 
 #include "inspect/database_files.h"
 #include "core/links.h"
+#include "import/dpkg_base.h"
 #include "import/man_find.h"
 #include "import/man_prior.h"
 #include "import/man_text.h"
@@ -231,6 +232,51 @@ TEST(ZemcImport, PriorsAreSmallAndFollowSectionAndFamily) {
   ASSERT_EQ(priors.size(), pages.size());
   for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_DOUBLE_EQ(priors[k], cases[k].prior) << cases[k].name;
   for (double p : priors) EXPECT_GE(p, -1.0);
+}
+
+TEST(ZemcImport, BaseSystemPagesComeFromThePackageDatabase) {
+  TempDir dpkg;
+  std::filesystem::create_directory(dpkg / "info");
+  dpkg.write("status",
+             "Package: coreutils\nStatus: install ok installed\nPriority: required\n\n"
+             "Package: procps\nPriority: important\nStatus: install ok installed\n\n"
+             "Package: libc-bin\nStatus: install ok installed\nPriority: standard\nMulti-Arch: foreign\n\n"
+             "Package: gawk\nStatus: install ok installed\nPriority: optional\n\n"
+             "Package: wget\nStatus: deinstall ok config-files\nPriority: standard\n\n"
+             "Package: tar\nStatus: install ok installed\nPriority: required");  // no blank line at the end
+  dpkg.write("info/coreutils.list", "/usr/bin/cp\n/usr/share/man/man1/cp.1.gz\n/usr/share/doc/coreutils\n");
+  dpkg.write("info/procps.list", "/usr/share/man/man1/ps.1.gz\n");
+  dpkg.write("info/libc-bin:amd64.list", "/usr/share/man/man8/ldconfig.8.gz\n");
+  dpkg.write("info/gawk.list", "/usr/share/man/man1/gawk.1.gz\n");
+  dpkg.write("info/wget.list", "/usr/share/man/man1/wget.1.gz\n");
+  dpkg.write("info/tar.list", "/usr/share/man/man1/tar.1.gz\n");
+  dpkg.write("info/tar.md5sums", "0 /usr/share/man/man1/tarcat.1.gz\n");
+  EXPECT_EQ(zemc::base_system_pages(dpkg.path()),
+            (std::set<std::string>{"/usr/share/man/man1/cp.1.gz", "/usr/share/man/man1/ps.1.gz",
+                                   "/usr/share/man/man8/ldconfig.8.gz", "/usr/share/man/man1/tar.1.gz"}));
+  TempDir none;
+  EXPECT_TRUE(zemc::base_system_pages(none.path()).empty());
+}
+
+TEST(ZemcImport, APageOfTheBaseSystemCountsMoreByItsFileOrTheFileItLinksTo) {
+  TempDir man;
+  man.write("mawk.1.gz", "");
+  std::filesystem::create_symlink(man / "mawk.1.gz", man / "awk.1.gz");
+  const auto page = [&man](std::string name, std::string section) {
+    zemc::ManPage p;
+    p.name = name;
+    p.section = section;
+    p.names = {name};
+    p.file = man / (name + "." + section + ".gz");
+    return p;
+  };
+  const std::vector<zemc::ManPage> pages = {page("cp", "1"), page("awk", "1"), page("ldconfig", "8"),
+                                            page("gawk", "1")};
+  const std::set<std::string> base = {(man / "cp.1.gz").string(), (man / "mawk.1.gz").string(),
+                                      (man / "ldconfig.8.gz").string()};
+  EXPECT_EQ(zemc::page_priors(pages, base),
+            (std::vector<double>{zemc::kBaseSystemPrior, zemc::kBaseSystemPrior,
+                                 zemc::kBaseSystemPrior + zemc::kSystemSectionPrior, 0}));
 }
 
 // A manual tree of made-up pages, found through MANPATH as man finds it.

@@ -16,6 +16,7 @@
 #include "man_index.h"
 #include "man_pages.h"
 #include "man_phrases.h"
+#include "dpkg_base.h"
 #include "man_prior.h"
 #include "core/output.h"
 #include "core/thesaurus.h"
@@ -155,7 +156,7 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
     err << "zemc: no manual page could be imported; nothing written\n";
     return kNothing;
   }
-  const auto priors = page_priors(pages);
+  const auto priors = page_priors(pages, base_system_pages());
   for (std::size_t i = 0; i < pages.size(); ++i) pages[i].prior = priors[i];
 
   const auto plan = plan_phrases(pages, synonyms);

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace zemc {
 
@@ -63,9 +64,17 @@ bool tool_chain(const ManPage& page) {
          tool_chain_name(page.name);
 }
 
+bool listed(const ManPage& page, const std::set<std::string>& files) {
+  if (files.empty() || page.file.empty()) return false;
+  if (files.contains(page.file.string())) return true;
+  std::error_code ec;
+  const auto real = std::filesystem::canonical(page.file, ec);
+  return !ec && files.contains(real.string());
+}
+
 }  // namespace
 
-std::vector<double> page_priors(const std::vector<ManPage>& pages) {
+std::vector<double> page_priors(const std::vector<ManPage>& pages, const std::set<std::string>& base_pages) {
   std::map<std::string, std::size_t> family_size;
   for (const auto& page : pages)
     if (const auto tool = tool_of(page.name); !tool.empty()) ++family_size[tool];
@@ -77,6 +86,7 @@ std::vector<double> page_priors(const std::vector<ManPage>& pages) {
     double prior = 0;
     if (page.section.starts_with("8")) prior += kSystemSectionPrior;
     if (subcommand || language_module(page) || tool_chain(page)) prior += kFamilyPrior;
+    if (listed(page, base_pages)) prior += kBaseSystemPrior;
     priors.push_back(prior);
   }
   return priors;
