@@ -159,6 +159,28 @@ TEST(TextRanking, ThesaurusReachesTheWordsOfTheTopicsBelowATypedWord) {
   EXPECT_EQ(ranked(y, "erase"), (std::vector<std::string>{"ERASE", "REMOVE"}));
 }
 
+TEST(TextRanking, AnExpansionSaysNoMoreThanTheWordItStandsFor) {
+  // Every topic prints; only one writes. Print tells almost nothing here,
+  // and neither may write, which it stands for: the topic named by the
+  // typed word stays first.
+  const std::string source =
+      "@topic print\n"
+      "Print: print a page\n"
+      "@topic write\n"
+      "Write: write a page\n"
+      "\n"
+      "It can print it too.\n"
+      "@topic other\n"
+      "Other: other pages\n"
+      "\n"
+      "It can print them too.\n";
+  const Indexed x = index_source(source, "print = write\n");
+  EXPECT_EQ(ranked(x, "print").front(), "PRINT");
+  // A word the topics seldom use keeps its expansion's full weight.
+  const Indexed y = index_source(source, "scribble = write\n");
+  EXPECT_EQ(ranked(y, "scribble"), std::vector<std::string>{"WRITE"});
+}
+
 TEST(TextRanking, PriorsBreakNearTiesOnly) {
   const std::string source =
       "@topic one\n"
@@ -263,6 +285,22 @@ TEST_F(Merged, WordsNoPhraseHoldsReachTopicsByTheirText) {
   EXPECT_TRUE(d.index_problem.empty());
   // A phrase word and the text together: both rankings count.
   EXPECT_EQ(titles(ask("usage of the disk space")).front(), "DISK USAGE");
+}
+
+TEST_F(Merged, WordsTheBaseLacksLeaveTheTextOutOnlyWhenTheyAreHalfTheQuestion) {
+  open();
+  const struct {
+    const char* question;
+    const char* first;  // empty: nothing answers
+  } cases[] = {
+      {"how much room is left on a mounted disk tomorrow", "FREE"},  // one unknown word among four
+      {"room xyzzy", ""},                                           // half the question unknown
+      {"xyzzy", ""},
+  };
+  for (const auto& c : cases) {
+    const auto t = titles(ask(c.question));
+    EXPECT_EQ(t.empty() ? "" : t.front(), c.first) << c.question;
+  }
 }
 
 TEST_F(Merged, WithoutAnIndexThePhrasesAloneAnswerAsBefore) {

@@ -78,19 +78,26 @@ bool every_word_kept(const QueryState& q) {
   return kept >= telling;
 }
 
-// Whether the base knows every telling word of the question: its text
-// holds it, or the lexicon took it for a form or slip of a word it has. A
-// word the base has nowhere means the question is about something it does
-// not cover: the rest of its words would answer another question, so the
-// text ranks nothing and the phrases alone answer, as without an index.
-bool knows_every_word(const TextIndex& index, const WordRules& rules, const QueryState& q,
-                      const std::string& question) {
+// The share of the question's telling words the base knows: its text
+// holds them, or the lexicon took them for forms or slips of words it has.
+// When the words the base has nowhere are as many as the others, the
+// question is about something it does not cover ("exit vim" in a base
+// without vim): the rest of its words would answer another question, so
+// the text ranks nothing and the phrases alone answer, as without an
+// index. One unknown word among more known ones (a name, a time such as
+// 10pm, a word no page uses) is left out instead.
+double known_share(const TextIndex& index, const WordRules& rules, const QueryState& q, const std::string& question) {
   std::vector<std::string> resolved;
   for (int s = 1; s <= std::clamp<int>(q.wordn, 0, QueryState::kMaxWords); ++s)
     rules.terms(q.wordtxt[static_cast<std::size_t>(s)], resolved);
-  for (const std::string& t : rules.terms(question))
-    if (!index.has(t) && std::find(resolved.begin(), resolved.end(), t) == resolved.end()) return false;
-  return true;
+  std::vector<std::string> terms = rules.terms(question);
+  std::sort(terms.begin(), terms.end());
+  terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
+  if (terms.empty()) return 1;
+  const auto known = std::count_if(terms.begin(), terms.end(), [&](const std::string& t) {
+    return index.has(t) || std::find(resolved.begin(), resolved.end(), t) != resolved.end();
+  });
+  return static_cast<double>(known) / static_cast<double>(terms.size());
 }
 
 // The phrase ranking and the text ranking as one list, each score taken
@@ -196,7 +203,7 @@ Decision decide(const BaseFiles& where, const Database& db, SearchState& search,
     std::string question = q.askwork;
     for (int s = 1; s <= std::clamp<int>(q.wordn, 0, QueryState::kMaxWords); ++s)
       if (q.wordhow[static_cast<std::size_t>(s)] != WordHow::kExact) question += " " + q.wordtab[static_cast<std::size_t>(s)];
-    if (knows_every_word(*index, *q.text.rules, q, question))
+    if (known_share(*index, *q.text.rules, q, question) > tuning.known_share)
       text = rank_text(*index, question_terms(*index, *q.text.rules, question, tuning), tuning);
   }
   d.choices = merge(phrases, *index, text, tuning);

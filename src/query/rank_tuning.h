@@ -42,11 +42,24 @@ struct RankTuning {
   // at 1.2, 51/77 % at 2, 49/77 % at 3).
   double k1 = 2.0;
   // What a thesaurus expansion counts for beside the typed word itself (1).
-  double thesaurus = 0.4;
+  // Since an expansion counts no more than the word it stands for (an
+  // everyday word every page uses lifts no page through its expansions),
+  // it may weigh more (manual pages, both tuning sets: 0.4 55/78 %, 0.6
+  // 55/80 %, 0.8 56/81 % right first / among three).
+  double thesaurus = 0.8;
   // A topic's prior (-1 .. 1, written by the importer) changes its text
-  // score by at most this share: enough to break near ties, never to make
-  // a few topics win everything.
-  double prior = 0.15;
+  // score by at most this share: enough to break near ties and to let a
+  // base system command pass a specialised tool's page that uses the
+  // same words, never to make a few topics win everything. With the base
+  // system's pages at 0.5 (manual pages, both tuning sets): 0.15 53/75 %,
+  // 0.3 55/76 %, 0.5 55/77 %, 0.8 56/78 %; 53/74 % before them.
+  double prior = 0.5;
+  // The text ranks a question only when the base knows more than this
+  // share of its telling words (decide.cpp, known_share). At 1 a single
+  // word no page has (a time like 10pm, a slip the lexicon cannot place)
+  // cost the whole text ranking: manual pages (both tuning sets) 56/81 %
+  // right first / among three, the demo 83/91 %; at 0.5 57/81 %, 83/94 %.
+  double known_share = 0.5;
   // The merged ranking: the share of the phrase ranking's score (each
   // ranking taken relative to its best topic); the rest is the text's.
   // 0.3 rather than 0.4: a phrase partly matched by everyday words that

@@ -31,7 +31,8 @@ std::vector<QueryTerm> question_terms(const TextIndex& index, const WordRules& r
       found = std::equal(words.begin(), words.end(), typed.begin() + static_cast<std::ptrdiff_t>(at));
     if (!found) continue;
     for (const std::string_view e : index.expansions(n))
-      if (!e.empty() && !has(e)) out.push_back({std::string(e), tuning.thesaurus});
+      if (!e.empty() && !has(e))
+        out.push_back({std::string(e), tuning.thesaurus, std::string(index.thesaurus_terms(n))});
   }
   return out;
 }
@@ -44,11 +45,20 @@ std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<Query
   // a topic the first time a term reaches it.
   std::vector<std::array<double, kTextFields>> norm(n);
   std::vector<bool> normed(n, false);
+  const auto idf_of = [n](double df) { return std::log(1 + (n - std::min<double>(df, n) + 0.5) / (df + 0.5)); };
   for (const QueryTerm& q : terms) {
     const TextIndex::Postings p = index.find(q.term);
     if (p.count == 0) continue;
-    const double df = p.count;
-    const double idf = std::log(1 + (n - std::min<double>(df, n) + 0.5) / (df + 0.5));
+    double idf = idf_of(p.count);
+    if (!q.from.empty()) {
+      double rarest = 0;
+      for (std::string_view from = q.from; !from.empty();) {
+        const auto space = from.find(' ');
+        rarest = std::max(rarest, idf_of(index.find(from.substr(0, space)).count));
+        from = space == std::string_view::npos ? std::string_view() : from.substr(space + 1);
+      }
+      idf = std::min(idf, rarest);
+    }
     for (std::uint32_t k = p.first; k < p.first + p.count; ++k) {
       const TextPosting post = index.posting(k);
       if (post.topic >= n) continue;

@@ -3,7 +3,10 @@
 // BM25F (the weights are in rank_tuning.h). A term found in a topic's name
 // counts most, then in its phrases and naming line, then in its first
 // paragraph, then anywhere else; a term held by few topics counts more
-// than a common one; a thesaurus expansion counts less than a typed word.
+// than a common one; a thesaurus expansion counts less than a typed word,
+// and never more than the rarest word it stands for: an expansion of a
+// word nearly every topic has (PRINT -> WRITE) tells as little as that
+// word.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,10 @@ namespace zem {
 struct QueryTerm {
   std::string term;
   double weight = 1;  // 1 for a word of the question, less for an expansion
+  // For an expansion, the question's words it stands for (as the
+  // thesaurus entry has them, separated by spaces): it never says more
+  // about a topic than they would.
+  std::string from;
 };
 
 // The terms of a question (each once), then the expansions of every run of
