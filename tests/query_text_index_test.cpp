@@ -4,6 +4,7 @@
 // ranking by text and nothing else.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -15,11 +16,13 @@
 #include "query/word_filter.h"
 #include "query/word_rules.h"
 #include "query_rig.h"
+#include "ftx_bytes.h"
 #include "zemc_source.h"
 
 namespace zem {
 namespace {
 
+using testing::lexicon_at;
 using testing::QueryRig;
 
 TEST(WordRules, TopicTextAndQuestionMeetOnTheSameTerms) {
@@ -329,7 +332,22 @@ TEST_F(Merged, ADamagedIndexCostsTheTextRankingAndIsToldOnce) {
       // Sections that fill the file but lead nowhere: every reference is
       // checked where it is followed, and the answer is still given.
       {"references wild", [](std::string& b) {
-         for (std::size_t i = kFtxHeaderSize; i < b.size(); i += 7) b[i] = '\xff';
+         for (std::size_t i = kFtxHeaderSize; i < lexicon_at(b); i += 7) b[i] = '\xff';
+       }, nullptr},
+      // The lexicon's section: its header is checked when the index is
+      // opened, its tables where they are followed.
+      {"no word list where it says", [](std::string& b) { b[lexicon_at(b)] = 'X'; }, "no word list"},
+      {"word list cut short", [](std::string& b) {
+         const std::size_t at = lexicon_at(b);
+         b[56] = static_cast<char>(kLexHeaderSize - 1);
+         b[57] = b[58] = b[59] = 0;
+         b.resize(at + kLexHeaderSize - 1);
+         const auto size = static_cast<std::uint32_t>(b.size());
+         std::memcpy(b.data() + 12, &size, sizeof size);
+       }, "cut short"},
+      {"word list counts wrong", [](std::string& b) { b[lexicon_at(b) + 12] ^= 0x40; }, "do not fill"},
+      {"word list references wild", [](std::string& b) {
+         for (std::size_t i = lexicon_at(b) + kLexHeaderSize; i < b.size(); i += 5) b[i] = '\xff';
        }, nullptr},
   };
   for (const Case& c : cases) {
@@ -353,6 +371,33 @@ TEST_F(Merged, ADamagedIndexCostsTheTextRankingAndIsToldOnce) {
       normalise(fresh.app.query);
       EXPECT_TRUE(decide(fresh.app).index_problem.empty());
     }
+  }
+}
+
+// An index written before it held the lexicon (version 1): the lexicon
+// is built at the first question, and the answers are the same.
+TEST_F(Merged, AnIndexWithoutItsLexiconAnswersAlike) {
+  const char* questions[] = {"usage", "how much room is left on a mounted disk", "copying files",
+                             "coppy files", "the usag of the disk", "file space"};
+  open();
+  std::vector<std::vector<std::string>> want;
+  for (const char* q : questions) want.push_back(titles(ask(q)));
+
+  std::string& b = *content.textindex;
+  b.resize(lexicon_at(b));
+  const std::uint32_t version = 1, size = static_cast<std::uint32_t>(b.size()), none = 0;
+  std::memcpy(b.data() + 8, &version, 4);
+  std::memcpy(b.data() + 12, &size, 4);
+  std::memcpy(b.data() + 56, &none, 4);
+  QueryRig old;
+  old.database(content);
+  old.app.config.settings.SEARCH = 1;
+  for (std::size_t i = 0; i < std::size(questions); ++i) {
+    old.app.query.askline = questions[i];
+    normalise(old.app.query);
+    const Decision d = decide(old.app);
+    EXPECT_TRUE(d.index_problem.empty()) << d.index_problem;
+    EXPECT_EQ(titles(d), want[i]) << questions[i];
   }
 }
 

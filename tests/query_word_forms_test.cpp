@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 
 #include "app/ranked_question.h"
+#include "core/text_index_writer.h"
+#include "query/db_writer.h"
 #include "query/lexicon.h"
+#include "query/lexicon_table.h"
 #include "query/stemmer.h"
-#include "query/typo.h"
 #include "query/word_filter.h"
 #include "query_rig.h"
 
@@ -18,6 +21,20 @@ namespace {
 
 using testing::phrase;
 using testing::QueryRig;
+
+// The lexicon's tables of `words`.
+struct Tables {
+  explicit Tables(std::vector<std::string> words) {
+    DatabaseContent c;
+    c.words = std::move(words);
+    bytes = lexicon_table_bytes(key_files(c));
+    std::string why;
+    table = LexiconTable::from(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), why);
+    if (!table) throw std::runtime_error(why);
+  }
+  std::string bytes;
+  std::optional<LexiconTable> table;
+};
 
 TEST(OneEdit, WhatCountsAsOneEdit) {
   const struct {
@@ -38,30 +55,47 @@ TEST(OneEdit, WhatCountsAsOneEdit) {
       {"AB", "BA", true},
       {"ABC", "CBA", false},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(one_edit_apart(c.a, c.b), c.one) << c.a << " " << c.b;
-    EXPECT_EQ(one_edit_apart(c.b, c.a), c.one) << c.b << " " << c.a;
-  }
+  // Each word of a pair typed, the other the only word of a base.
+  for (const auto& c : cases)
+    for (const auto& [typed, word] : {std::pair(c.a, c.b), std::pair(c.b, c.a)}) {
+      if (*word == '\0') continue;  // no base has an empty word
+      const Tables t({word});
+      EXPECT_EQ(t.table->words_near_form(typed).size(), c.one ? 1u : 0u) << typed << " " << word;
+    }
 }
 
-// The index finds exactly the texts a comparison with every text finds,
-// doubled letters and all (a small alphabet makes many near pairs).
-TEST(OneEdit, IndexFindsWhatComparingEveryTextFinds) {
+// The rule pair by pair, as the tables must agree with it.
+bool one_edit_apart(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 1) return false;
+  std::size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  if (a.size() < b.size()) return a.substr(i) == b.substr(i + 1);
+  if (i == a.size()) return false;
+  if (a.substr(i + 1) == b.substr(i + 1)) return true;
+  return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+}
+
+// The lexicon's tables find exactly the words a comparison with every
+// word finds, doubled letters and all (a small alphabet makes many near
+// pairs).
+TEST(OneEdit, TablesFindWhatComparingEveryWordFinds) {
   std::mt19937 rng(15);
   const auto word = [&rng] {
     std::string w(1 + rng() % 6, ' ');
     for (char& c : w) c = static_cast<char>('A' + rng() % 3);
     return w;
   };
-  std::vector<std::string> texts;
-  for (int i = 0; i < 300; ++i) texts.push_back(word());
-  const OneEditIndex index(texts);
+  std::vector<std::string> words;
+  for (int i = 0; i < 300; ++i) words.push_back(word());
+  const Tables t(words);
+  EXPECT_FALSE(t.table->verify()) << *t.table->verify();
   for (int q = 0; q < 500; ++q) {
     const std::string probe = word();
     std::vector<std::uint32_t> want;
-    for (std::uint32_t id = 0; id < texts.size(); ++id)
-      if (one_edit_apart(probe, texts[id])) want.push_back(id);
-    EXPECT_EQ(index.near(probe), want) << probe;
+    for (std::uint32_t id = 0; id < t.table->words(); ++id)
+      if (one_edit_apart(probe, t.table->word(id))) want.push_back(id);
+    EXPECT_EQ(t.table->words_near_form(probe), want) << probe;
   }
 }
 
@@ -82,7 +116,10 @@ TEST(Stems, EnglishWordFormsInUpperCase) {
 // A small help base whose words meet every rule: forms of one word (LINK,
 // LINKS), a synonym whose replacement is a vocabulary word, words one edit
 // from each other (HOST, COAT), and topic text that uses the word MOST.
-class Words : public ::testing::Test {
+// The lexicon comes from the base's text index as zemc writes it, or,
+// without an index, is built from the base at the first question: the
+// same answers either way.
+class Words : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     DatabaseContent c;
@@ -96,14 +133,29 @@ class Words : public ::testing::Test {
     c.phrases[3] = {phrase("NEW YORK FILE", 1)};  // a word with a space, as a synonym may bring
     c.lines = {"Most of this text is about files; nano is an editor.",
                "Printr: a line no phrase leads to, so in no topic."};
+    if (GetParam()) {
+      zemc::IndexedTopic topic;
+      topic.topic = {1, 1};
+      topic.text[kFieldRest] = c.lines[0];
+      c.textindex = zemc::text_index_bytes({topic}, WordRules(c.synonyms), {}, lexicon_table_bytes(key_files(c)));
+    }
     rig.database(c);
+    // The index as the first ranked question opens it.
+    if (GetParam()) {
+      std::string why;
+      auto index = TextIndex::from(std::vector<std::uint8_t>(c.textindex->begin(), c.textindex->end()), why);
+      ASSERT_TRUE(index) << why;
+      ASSERT_FALSE(index->lexicon().empty());
+      rig.app.query.text.tried = true;
+      rig.app.query.text.index = std::make_shared<const TextIndex>(std::move(*index));
+    }
   }
   std::optional<WordMatch> resolve(const std::string& word) { return lexicon(rig.app).resolve(word); }
 
   QueryRig rig;
 };
 
-TEST_F(Words, UnknownWordsByTheirStemOrAsOneSlip) {
+TEST_P(Words, UnknownWordsByTheirStemOrAsOneSlip) {
   const struct {
     const char* typed;
     const char* kept;  // empty: dropped
@@ -146,7 +198,7 @@ TEST_F(Words, UnknownWordsByTheirStemOrAsOneSlip) {
   }
 }
 
-TEST_F(Words, PhrasesHoldingEachWord) {
+TEST_P(Words, PhrasesHoldingEachWord) {
   Lexicon& lex = lexicon(rig.app);
   EXPECT_EQ(lex.phrases(), 13u);
   EXPECT_EQ(lex.phrases_with("FILE"), 4u);
@@ -156,7 +208,7 @@ TEST_F(Words, PhrasesHoldingEachWord) {
   EXPECT_EQ(lex.phrases_with("ZEBRA"), 0u);
 }
 
-TEST_F(Words, FilterKeepsFormsAndSlipsButNotLostSynonyms) {
+TEST_P(Words, FilterKeepsFormsAndSlipsButNotLostSynonyms) {
   QueryState& q = rig.app.query;
   q.askline = "making copies of a folder, delte gone files";
   normalise(q);
@@ -175,7 +227,7 @@ TEST_F(Words, FilterKeepsFormsAndSlipsButNotLostSynonyms) {
   EXPECT_EQ(q.wordtab[1], "DIRECTORY");
 }
 
-TEST_F(Words, InputLineShowsChangedWordsInTheirVocabularyForm) {
+TEST_P(Words, InputLineShowsChangedWordsInTheirVocabularyForm) {
   const struct {
     const char* typed;
     std::size_t width;
@@ -201,6 +253,9 @@ TEST_F(Words, InputLineShowsChangedWordsInTheirVocabularyForm) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lexicon, Words, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "FromTheIndex" : "BuiltAtStart"; });
 
 }  // namespace
 }  // namespace zem

@@ -11,11 +11,13 @@
 #include "query/manifest.h"
 #include "query/text_index.h"
 #include "temp_dir.h"
+#include "ftx_bytes.h"
 #include "zemc_source.h"
 
 namespace zemc {
 namespace {
 
+using zem::testing::lexicon_at;
 using zem::testing::TempDir;
 
 // A sound little database; each case spoils one thing.
@@ -246,6 +248,15 @@ TEST(ZemcCheck, TextIndex) {
        }, "is out of order"},
       {"topic past the base", [](std::string& b) { b[zem::kFtxHeaderSize + zem::kFtxTopicSize] = 50; },
        "topic 2 lies past the end of"},
+      {"lexicon out of order", [](std::string& b) {
+         // The first two words' string references swapped.
+         const std::size_t words = lexicon_at(b) + zem::kLexHeaderSize;
+         std::swap_ranges(b.data() + words, b.data() + words + 4, b.data() + words + zem::kLexWordSize);
+       }, "DB.FTX: its word list's word 2 (A) is out of order"},
+      {"lexicon of other phrases", [](std::string& b) { b[lexicon_at(b) + zem::kLexHeaderSize + 4] += 1; },
+       "DB.FTX: its word list is not that of the phrases, vocabulary and synonyms of"},
+      {"lexicon cut short", [](std::string& b) { b[lexicon_at(b) + 12] ^= 0x40; },
+       "DB.FTX: has a word list whose tables do not fill it"},
   };
   for (const Case& c : cases) {
     Fixture f;

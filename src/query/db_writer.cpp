@@ -60,19 +60,39 @@ KeyRec make_synonym(std::string_view word, std::string_view replacement) {
   return r;
 }
 
-std::string each_base_file(const DatabaseContent& content, WriteOptions options, const BaseFileSink& sink) {
-  std::array<std::vector<KeyRec>, 7> files;
-  for (int n = kAx1; n <= kAx4; ++n)
-    for (const auto& e : content.phrases[static_cast<std::size_t>(n)])
-      files[static_cast<std::size_t>(n)].push_back(make_keyrec(e.phrase, e.topic));
-  for (const auto& w : content.words) files[kWordList].push_back(make_keyrec(w));
-  for (const auto& [word, repl] : content.synonyms) files[kSynonyms].push_back(make_synonym(word, repl));
+namespace {
 
+// The bytes of key file n (1..6).
+std::string key_file(const DatabaseContent& content, int n, WriteOptions options) {
+  std::vector<KeyRec> recs;
+  if (n >= kAx1 && n <= kAx4)
+    for (const auto& e : content.phrases[static_cast<std::size_t>(n)]) recs.push_back(make_keyrec(e.phrase, e.topic));
+  if (n == kWordList)
+    for (const auto& w : content.words) recs.push_back(make_keyrec(w));
+  if (n == kSynonyms)
+    for (const auto& [word, repl] : content.synonyms) recs.push_back(make_synonym(word, repl));
+  if (options.sort) sort_records(recs, n == kSynonyms ? kSynonymPartLength : kKeyTextLength);
+  return records_text(recs);
+}
+
+}  // namespace
+
+Database key_files(const DatabaseContent& content) {
+  Database db;
   for (int n = kAx1; n <= kSynonyms; ++n) {
-    auto& recs = files[static_cast<std::size_t>(n)];
-    if (options.sort) sort_records(recs, n == kSynonyms ? kSynonymPartLength : kKeyTextLength);
-    if (auto why = sink(kExtensions[static_cast<std::size_t>(n)], records_text(recs)); !why.empty()) return why;
+    const std::string bytes = key_file(content, n, {});
+    const auto i = static_cast<std::size_t>(n);
+    db.reccount[i] = static_cast<std::int16_t>(std::min<std::size_t>(bytes.size() / kKeyRecLength, kMaxRecords));
+    db.files[i] = std::make_unique<RecordFile>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), kKeyRecLength);
   }
+  db.phrasen = db.reccount[kAx1] + db.reccount[kAx2] + db.reccount[kAx3] + db.reccount[kAx4];
+  return db;
+}
+
+std::string each_base_file(const DatabaseContent& content, WriteOptions options, const BaseFileSink& sink) {
+  for (int n = kAx1; n <= kSynonyms; ++n)
+    if (auto why = sink(kExtensions[static_cast<std::size_t>(n)], key_file(content, n, options)); !why.empty())
+      return why;
 
   std::string lines;
   lines.reserve(content.lines.size() * kLineRecLength);

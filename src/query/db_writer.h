@@ -38,6 +38,11 @@ KeyRec make_keyrec(std::string_view key, TopicRef topic = {});
 // The synonym record: word and replacement each filled to 20 bytes.
 KeyRec make_synonym(std::string_view word, std::string_view replacement);
 
+// The key files (1..6) of `content` as zem opens them from the files
+// written, sorted, without writing anything (no topic base): what zemc
+// derives from the written keys is made from these.
+Database key_files(const DatabaseContent& content);
+
 // Writes BASE.AX1..AX4, .WL, .RL, .ADB, when defphrase is set .MK (the
 // phrase in double quotes on one CR LF line), and when textindex is set
 // .FTX. A .MK or .FTX left from an earlier build is removed when this one

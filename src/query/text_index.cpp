@@ -52,7 +52,8 @@ std::optional<std::string> TextIndex::check() {
   if (b.size() < kFtxHeaderSize) return "is cut short (" + std::to_string(b.size()) + " bytes)";
   if (std::memcmp(b.data(), kTextIndexMagic.data(), kTextIndexMagic.size()) != 0) return "is not a text index";
   const std::uint8_t* h = b.data();
-  if (get<std::uint32_t>(h + 8) != kTextIndexVersion) return "is of another version";
+  const std::uint32_t version = get<std::uint32_t>(h + 8);
+  if (version != 1 && version != kTextIndexVersion) return "is of another version";
   const std::uint64_t declared = get<std::uint32_t>(h + 12);
   if (declared != b.size())
     return (b.size() < declared ? "is cut short (" : "has bytes beyond its end (") + std::to_string(b.size()) +
@@ -80,7 +81,12 @@ std::optional<std::string> TextIndex::check() {
   section(thesaurus_at_, thesaurus_count_, kFtxThesaurusSize);
   section(expansions_at_, expansion_count_, kFtxExpansionSize);
   section(strings_at_, strings_size_, 1);
+  const std::uint32_t lexicon_size = version == 1 ? 0 : get<std::uint32_t>(h + 56);
+  section(lexicon_at_, lexicon_size, 1);
   if (at != b.size()) return "has sections that do not fill it";
+  lexicon_size_ = lexicon_size;
+  std::string why;
+  if (lexicon_size_ > 0 && !LexiconTable::from(lexicon(), why)) return why;
   return std::nullopt;
 }
 
@@ -229,6 +235,9 @@ std::optional<std::string> TextIndex::verify() const {
       if (!string_ok(get<std::uint32_t>(b + expansions_at_ + std::size_t{e} * kFtxExpansionSize)))
         return at + " names a text outside the file";
   }
+  std::string why;
+  if (const auto words = LexiconTable::from(lexicon(), why))
+    if (auto bad = words->verify()) return "its word list's " + *bad;
   return std::nullopt;
 }
 

@@ -6,7 +6,8 @@
 // order, each a table of fixed-size records:
 //   header    "ZEMFTX1\n", u32 version, u32 file size, u32 counts of topics,
 //             terms, postings, thesaurus entries, expansions, string bytes,
-//             f32 average length of each field, 8 bytes reserved (zero)
+//             f32 average length of each field, u32 size of the lexicon,
+//             4 bytes reserved (zero)
 //   topics    36 bytes each, sorted by first line: i32 first line, i16 line
 //             count, i16 prior (thousandths, -1000..1000), u32 length of
 //             each field in terms, u32 string refs of title, snippet and
@@ -19,6 +20,10 @@
 //             by spaces), u32 first expansion, u32 number of expansions
 //   expansions 4 bytes each: u32 string ref of a term
 //   strings   u16 length, then the bytes (code page 437)
+//   lexicon   the words of the base's phrases as the ranked search needs
+//             them, laid out as query/lexicon_table.h says
+// Version 1 had no lexicon (its size was reserved and zero); it is still
+// read, and the lexicon is then built at the first question.
 // Every count and reference is checked when it is used, so a damaged file
 // can make an answer worse, never read outside the mapping.
 #pragma once
@@ -34,12 +39,13 @@
 
 #include "platform/mapped_file.h"
 #include "query/database.h"
+#include "query/lexicon_table.h"
 
 namespace zem {
 
 inline constexpr std::string_view kTextIndexExt = ".FTX";
 inline constexpr std::string_view kTextIndexMagic = "ZEMFTX1\n";
-inline constexpr std::uint32_t kTextIndexVersion = 1;
+inline constexpr std::uint32_t kTextIndexVersion = 2;
 // A larger file is not an index zemc wrote (it would be twice the largest
 // topic base a base can hold).
 inline constexpr std::uint64_t kTextIndexMaxBytes = std::uint64_t{1} << 31;
@@ -100,6 +106,10 @@ class TextIndex {
 
   std::uint64_t size_bytes() const { return bytes().size(); }
 
+  // The lexicon's tables (empty in an index of version 1); opening checks
+  // that they fill their section.
+  std::span<const std::uint8_t> lexicon() const { return bytes().subspan(lexicon_at_, lexicon_size_); }
+
   // Reads every record: what is wrong with the first one that is not as
   // zemc writes it, if any (for zemc check; questions never pay for it).
   std::optional<std::string> verify() const;
@@ -116,7 +126,7 @@ class TextIndex {
                 strings_size_ = 0;
   std::array<double, kTextFields> average_{};
   std::size_t topics_at_ = 0, terms_at_ = 0, postings_at_ = 0, thesaurus_at_ = 0, expansions_at_ = 0,
-              strings_at_ = 0;
+              strings_at_ = 0, lexicon_at_ = 0, lexicon_size_ = 0;
 };
 
 }  // namespace zem

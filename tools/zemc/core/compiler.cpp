@@ -9,6 +9,8 @@
 #include "links.h"
 #include "text_index_writer.h"
 #include "query/database.h"
+#include "query/db_writer.h"
+#include "query/lexicon_table.h"
 #include "query/word_filter.h"
 
 namespace zemc {
@@ -176,7 +178,8 @@ class Compiler {
       }
       topics.push_back(std::move(x));
     }
-    out_.content.textindex = text_index_bytes(std::move(topics), zem::WordRules(out_.content.synonyms), src_.thesaurus);
+    out_.content.textindex = text_index_bytes(std::move(topics), zem::WordRules(out_.content.synonyms), src_.thesaurus,
+                                              zem::lexicon_table_bytes(zem::key_files(out_.content)));
   }
 
   static bool blank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }

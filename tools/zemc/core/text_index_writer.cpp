@@ -49,7 +49,7 @@ std::string joined(const std::vector<std::string>& terms) {
 }  // namespace
 
 std::string text_index_bytes(std::vector<IndexedTopic> topics, const zem::WordRules& rules,
-                             const std::vector<ThesaurusEntry>& thesaurus) {
+                             const std::vector<ThesaurusEntry>& thesaurus, std::string_view lexicon) {
   std::stable_sort(topics.begin(), topics.end(), [](const IndexedTopic& a, const IndexedTopic& b) {
     return a.topic.first_line < b.topic.first_line;
   });
@@ -121,7 +121,7 @@ std::string text_index_bytes(std::vector<IndexedTopic> topics, const zem::WordRu
 
   std::string out(zem::kTextIndexMagic);
   const std::size_t size = zem::kFtxHeaderSize + topic_table.size() + term_table.size() + posting_table.size() +
-                           thesaurus_table.size() + expansion_table.size() + strings.pool().size();
+                           thesaurus_table.size() + expansion_table.size() + strings.pool().size() + lexicon.size();
   put(out, zem::kTextIndexVersion);
   put(out, static_cast<std::uint32_t>(size));
   put(out, static_cast<std::uint32_t>(topics.size()));
@@ -132,6 +132,7 @@ std::string text_index_bytes(std::vector<IndexedTopic> topics, const zem::WordRu
   put(out, static_cast<std::uint32_t>(strings.pool().size()));
   for (int f = 0; f < zem::kTextFields; ++f)
     put(out, static_cast<float>(topics.empty() ? 0.0 : total[static_cast<std::size_t>(f)] / static_cast<double>(topics.size())));
+  put(out, static_cast<std::uint32_t>(lexicon.size()));
   out.resize(zem::kFtxHeaderSize, '\0');
   out += topic_table;
   out += term_table;
@@ -139,6 +140,7 @@ std::string text_index_bytes(std::vector<IndexedTopic> topics, const zem::WordRu
   out += thesaurus_table;
   out += expansion_table;
   out += strings.pool();
+  out += lexicon;
   return out;
 }
 

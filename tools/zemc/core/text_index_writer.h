@@ -1,7 +1,7 @@
 // Writes the full-text index of a base (NAME.FTX; the format is described
 // in query/text_index.h). Each topic's texts go through the word rules of
 // the base, field by field; the thesaurus goes in with its terms made by
-// the same rules.
+// the same rules, and the lexicon of the base's words after them.
 #pragma once
 
 #include <array>
@@ -24,8 +24,9 @@ struct IndexedTopic {
   double prior = 0;  // -1 .. 1; 0 neutral
 };
 
-// The bytes of NAME.FTX.
+// The bytes of NAME.FTX; `lexicon` is the section of the base's words
+// (zem::lexicon_table_bytes), or empty.
 std::string text_index_bytes(std::vector<IndexedTopic> topics, const zem::WordRules& rules,
-                             const std::vector<ThesaurusEntry>& thesaurus);
+                             const std::vector<ThesaurusEntry>& thesaurus, std::string_view lexicon = {});
 
 }  // namespace zemc

@@ -17,6 +17,7 @@
 #include "query/open_base.h"
 #include "query/permute.h"
 #include "query/search.h"
+#include "query/lexicon_table.h"
 #include "query/text_index.h"
 
 namespace zemc {
@@ -290,6 +291,14 @@ class Checker {
       find(name + ": " + *bad + ": zem's answers by the text may be wrong");
       return;
     }
+    // The words the ranked search reads from the index are those of the
+    // base's own phrases, vocabulary and synonyms, as zem would build them.
+    if (const auto words = index->lexicon();
+        !words.empty() && !std::ranges::equal(words, zem::lexicon_table_bytes(db_), [](std::uint8_t a, char b) {
+          return a == static_cast<std::uint8_t>(b);
+        }))
+      find(name + ": its word list is not that of the phrases, vocabulary and synonyms of " + files_.name +
+           ": zem's answers by the text may be wrong");
     for (std::uint32_t n = 0; n < index->topics(); ++n) {
       const zem::TopicRef t = index->topic(n).topic;
       if (static_cast<std::size_t>(t.first_line) + static_cast<std::size_t>(t.line_count) - 1 > lines_)
