@@ -36,6 +36,9 @@ TEST(Cp437, KnownGlyphs) {
 TEST(Cp437, ControlsPassThroughForTextStreams) {
   EXPECT_EQ(cp437_to_utf8("a\r\n\x0c\x01", false), "a\r\n\x0c\x01");
   EXPECT_EQ(cp437_to_utf8("\x01", true), "\xe2\x98\xba");
+  // Glyphs between runs of plain text, at either end and side by side.
+  EXPECT_EQ(cp437_to_utf8("\x82t\x82 d\x01\x82\x01", true), "\xc3\xa9t\xc3\xa9 d\xe2\x98\xba\xc3\xa9\xe2\x98\xba");
+  EXPECT_EQ(cp437_to_utf8("caf\x82\x01\tx", false), "caf\xc3\xa9\x01\tx");
 }
 
 TEST(Cp437, InvalidUtf8AdvancesOneByte) {

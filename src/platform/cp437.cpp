@@ -68,12 +68,17 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t cp) {
 std::string cp437_to_utf8(std::string_view bytes, bool controls_as_glyphs) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto b = static_cast<std::uint8_t>(c);
-    if (!controls_as_glyphs && (b < 32 || b == 127))
-      out += c;
-    else
-      append_utf8(out, kToUnicode[b]);
+  // Printable ASCII is the same in both, and most of any text: copied a
+  // run at a time.
+  const auto plain = [controls_as_glyphs](std::uint8_t b) {
+    return (b >= 32 && b < 127) || (!controls_as_glyphs && (b < 32 || b == 127));
+  };
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t end = i;
+    while (end < bytes.size() && plain(static_cast<std::uint8_t>(bytes[end]))) ++end;
+    out.append(bytes.substr(i, end - i));
+    if (end < bytes.size()) append_utf8(out, kToUnicode[static_cast<std::uint8_t>(bytes[end])]);
+    i = end + 1;
   }
   return out;
 }
