@@ -9,6 +9,7 @@
 
 #include "man_find.h"
 #include "man_source.h"
+#include "steady_read.h"
 
 namespace zemc {
 
@@ -18,8 +19,6 @@ namespace {
 
 constexpr const char* kDefaultDirs[] = {"/usr/local/share/info", "/usr/local/info", "/usr/share/info", "/usr/info"};
 constexpr std::string_view kExtensions[] = {"", ".gz", ".bz2", ".xz"};
-// Reads of a manual that keeps changing before it is given up.
-constexpr int kReadTries = 3;
 
 std::string lower(std::string s) {
   for (auto& c : s)
@@ -245,37 +244,40 @@ InfoManual info_manual_from(const std::string& name, std::string_view main, cons
 
 InfoManual read_info_manual(const InfoManualFile& file, const InfoLimits& limits) {
   InfoManual m;
-  for (int attempt = 0; attempt < kReadTries; ++attempt) {
-    std::vector<FileStamp> stamps;
-    std::string error;
-    auto read = [&](const fs::path& p) -> std::optional<std::string> {
-      const auto st = stamp_of(p);
-      if (!st) return std::nullopt;
-      stamps.push_back(*st);
-      return read_decompressed(p, error);
-    };
-    const auto main = read(file.path);
-    if (!main) {
-      m = InfoManual{};
-      m.name = file.name;
-      m.error = error.empty() ? file.path.string() + ": cannot be read" : error;
-      return m;
-    }
-    const auto dir = file.path.parent_path();
-    const auto ext = compression_extension(file.path.filename().string());
-    m = info_manual_from(file.name, *main, [&](const std::string& part) -> std::optional<std::string> {
-      for (const auto& e : {ext, std::string(), std::string(".gz"), std::string(".bz2"), std::string(".xz")})
-        if (auto p = dir / (part + e); fs::exists(p)) return read(p);
-      return std::nullopt;
-    }, limits);
-    m.stamps = stamps;
-    bool same = true;
-    for (const auto& s : stamps) same = same && stamp_of(s.path) == s;
-    if (same) return m;
+  bool unread = false;
+  std::string error;
+  std::vector<FileStamp> stamps;
+  const bool steady = read_steady(
+      [&](std::vector<FileStamp>& stamped) {
+        error.clear();
+        auto read = [&](const fs::path& p) -> std::optional<std::string> {
+          const auto st = stamp_of(p);
+          if (!st) return std::nullopt;
+          stamped.push_back(*st);
+          return read_decompressed(p, error);
+        };
+        const auto main = read(file.path);
+        unread = !main;
+        if (unread) return;
+        const auto dir = file.path.parent_path();
+        const auto ext = compression_extension(file.path.filename().string());
+        m = info_manual_from(file.name, *main, [&](const std::string& part) -> std::optional<std::string> {
+          for (const auto& e : {ext, std::string(), std::string(".gz"), std::string(".bz2"), std::string(".xz")})
+            if (auto p = dir / (part + e); fs::exists(p)) return read(p);
+          return std::nullopt;
+        }, limits);
+      },
+      stamps);
+  if (steady && !unread) {
+    m.stamps = std::move(stamps);
+    return m;
   }
   m = InfoManual{};
   m.name = file.name;
-  m.error = file.path.string() + ": it kept changing while it was read";
+  if (unread)
+    m.error = error.empty() ? file.path.string() + ": cannot be read" : error;
+  else
+    m.error = file.path.string() + ": it kept changing while it was read";
   return m;
 }
 

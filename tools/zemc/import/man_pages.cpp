@@ -9,6 +9,7 @@
 
 #include "man_render.h"
 #include "man_source.h"
+#include "steady_read.h"
 
 namespace zemc {
 
@@ -18,8 +19,6 @@ namespace {
 
 // Pages given to one formatter run at most.
 constexpr std::size_t kMaxBatch = 24;
-// Reads of a page that keeps changing before its last read is taken.
-constexpr int kReadTries = 3;
 // .so stubs that name stubs, followed this far.
 constexpr int kMaxAliasChain = 8;
 
@@ -78,11 +77,17 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
             }
           // A page rewritten while it is read is read again: its text is
           // all old or all new, and kept under the stamp it was read at.
-          for (int attempt = 0; attempt < kReadTries; ++attempt) {
-            src = read_man_source(unit.real, man_root(unit.real));
-            const auto after = stamp_of(unit.real);
-            if (after == stamp) break;
-            stamp = after;
+          std::vector<FileStamp> read_at;
+          const bool steady = read_steady(
+              [&](std::vector<FileStamp>& stamped) {
+                if (const auto s = stamp_of(unit.real)) stamped.push_back(*s);
+                src = read_man_source(unit.real, man_root(unit.real));
+              },
+              read_at);
+          stamp = read_at.empty() ? std::nullopt : std::optional<FileStamp>(read_at.front());
+          if (!steady) {
+            unit.read_error = "it kept changing while it was read";
+            continue;
           }
           for (int hop = 0; src.alias_of && hop < kMaxAliasChain; ++hop) {
             const auto target = real_path(*src.alias_of);
