@@ -1,10 +1,17 @@
 // zemc import-system and zem --setup on a small copy of this machine's
 // documentation (two manual pages, one Info manual) in a scratch HOME: the
 // base and ZEM.CFG written, pages and manuals linked across, a refresh
-// formatting only the pages that changed, the user's ZEM.CFG kept.
+// formatting only the pages that changed and giving the base a fresh
+// import gives, a refresh with nothing to do keeping the base as it is, an
+// interrupted setup leaving the old base and ZEM.CFG, the user's ZEM.CFG
+// kept.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 
 #include "zemc_import_rig.h"
@@ -41,8 +48,28 @@ class Setup : public ::testing::Test {
     return std::regex_search(o.err, m, std::regex(R"(\((\d+) formatted\))")) ? std::stoi(m[1]) : -1;
   }
 
+  // Every file of the base DIR/SYSTEM, by extension.
+  std::map<std::string, std::string> base_files(const std::string& dir) const {
+    std::map<std::string, std::string> out;
+    for (const auto* ext : {".AX1", ".AX2", ".AX3", ".AX4", ".WL", ".RL", ".ADB", ".MK", ".FTX", ".SUM"})
+      out[ext] = root_.read(dir + "/SYSTEM" + ext);
+    return out;
+  }
+
+  static ino_t inode(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+
   TempDir root_;
 };
+
+// A page of this test's own, in two versions.
+constexpr std::string_view kHello =
+    ".TH HELLO 1\n.SH NAME\nhello \\- greet the user\n.SH DESCRIPTION\nSays hello.\n";
+constexpr std::string_view kHelloAgain =
+    ".TH HELLO 1\n.SH NAME\nhello \\- greet the whole world\n.SH DESCRIPTION\nSays hello to everyone.\n"
+    ".SH SEE ALSO\n.BR ls (1)\n";
 
 TEST_F(Setup, WritesTheBaseAndConfigurationThenRefreshesWhatChanged) {
   const auto first = setup();
@@ -84,6 +111,80 @@ TEST_F(Setup, WritesTheBaseAndConfigurationThenRefreshesWhatChanged) {
   ASSERT_EQ(touched.status, 0) << touched.err;
   EXPECT_EQ(formatted(touched), 1) << touched.err;
   EXPECT_EQ(root_.read("config/zem/ZEM.CFG"), "mine\r\n");
+}
+
+TEST_F(Setup, ARefreshKeepsAnUnchangedBaseAndOtherwiseWritesWhatAFreshImportWrites) {
+  root_.write("man/man1/hello.1", kHello);
+  ASSERT_EQ(setup().status, 0);
+  const auto adb = root_ / "data/zem/SYSTEM.ADB";
+  const auto before = inode(adb);
+  const auto again = setup();
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.err.find("nothing changed since the last import"), std::string::npos) << again.err;
+  EXPECT_EQ(inode(adb), before) << "the base is not written again";
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    int formatted;
+  };
+  const Change changes[] = {
+      {"a page's text", [&] { root_.write("man/man1/hello.1", kHelloAgain); }, 1},
+      {"a page removed", [&] { fs::remove(root_ / "man/man1/hello.1"); }, 0},
+      {"a file of the base removed", [&] { fs::remove(root_ / "data/zem/SYSTEM.FTX"); }, 0},
+      {"a page added", [&] { root_.write("man/man1/hello.1", kHello); }, 1},
+  };
+  int n = 0;
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const auto refreshed = setup();
+    ASSERT_EQ(refreshed.status, 0) << refreshed.err;
+    EXPECT_EQ(refreshed.err.find("nothing changed"), std::string::npos) << refreshed.err;
+    EXPECT_EQ(formatted(refreshed), c.formatted) << refreshed.err;
+    const auto fresh = "fresh" + std::to_string(++n);
+    fs::create_directories(root_ / fresh);
+    const auto made = run_in(root_, env() + kZemc + " import-system -o " + fresh + "/SYSTEM");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const auto want = base_files(fresh);
+    const auto got = base_files("data/zem");
+    for (const auto& [ext, bytes] : want) EXPECT_TRUE(got.at(ext) == bytes) << ext << " differs from a fresh import's";
+  }
+}
+
+TEST_F(Setup, StoppedItLeavesTheOldBaseAndConfigurationAndTheNextRunWorks) {
+  ASSERT_EQ(setup().status, 0);
+  fs::create_directories(root_ / "bin");
+  root_.write("bin/groff", "#!/bin/sh\n: > \"$ZEM_TEST_MARK\"\nexec sleep 120\n");
+  fs::permissions(root_ / "bin/groff", fs::perms::owner_all);
+  for (const auto* signal : {"TERM", "KILL"}) {
+    SCOPED_TRACE(signal);
+    const auto base = base_files("data/zem");
+    const auto cfg = root_.read("config/zem/ZEM.CFG");
+    // The next run stops in the formatter of the page that changed, and
+    // every process of the setup is stopped there.
+    const auto ls = root_ / "man/man1/ls.1.gz";
+    fs::last_write_time(ls, fs::last_write_time(ls) + std::chrono::seconds(5));
+    fs::remove(root_ / "formatting");
+    const auto stopped = run_in(
+        root_, "(" + env() + "ZEM_TEST_MARK=\"$PWD/formatting\" PATH=\"$PWD/bin:$PATH\" setsid sh -c 'echo $$ > group; "
+                       "exec \"$0\" --setup' " + kZem + " & i=0; while [ ! -e formatting ] && [ $i -lt 600 ]; do " +
+                       "sleep 0.1; i=$((i+1)); done; kill -" + signal + " -$(cat group); wait)");
+    ASSERT_TRUE(fs::exists(root_ / "formatting")) << stopped.err;
+    EXPECT_TRUE(base_files("data/zem") == base) << "the old base stays as it was";
+    EXPECT_EQ(root_.read("config/zem/ZEM.CFG"), cfg);
+    const auto asked = run_in(root_, env() + kZem + " --ask --plain 'expand invocation'");
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    EXPECT_TRUE(asked.out.starts_with("(coreutils)expand invocation")) << asked.out;
+
+    // Nothing left behind spoils the next run: it formats the changed
+    // page alone and makes a whole base.
+    const auto next = setup();
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(formatted(next), 1) << next.err;
+    const auto check = run_in(root_, kZemc + " check " + quoted((root_ / "data/zem/SYSTEM").string()));
+    EXPECT_EQ(check.status, 0) << check.out;
+  }
 }
 
 TEST_F(Setup, WithoutZemcItSaysSoAndWritesNothing) {

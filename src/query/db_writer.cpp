@@ -94,12 +94,13 @@ std::string each_base_file(const DatabaseContent& content, WriteOptions options,
     if (auto why = sink(kExtensions[static_cast<std::size_t>(n)], key_file(content, n, options)); !why.empty())
       return why;
 
-  std::string lines;
-  lines.reserve(content.lines.size() * kLineRecLength);
-  for (const auto& line : content.lines) {
-    std::string rec(kLineRecLength, ' ');
-    rec.replace(0, std::min(line.size(), kLineRecLength), line, 0, kLineRecLength);
-    lines += rec;
+  // Each line cut or filled with spaces to its record; a base of every
+  // manual page holds millions of them.
+  std::string lines(content.lines.size() * kLineRecLength, ' ');
+  for (std::size_t n = 0; n < content.lines.size(); ++n) {
+    const auto& line = content.lines[n];
+    std::copy_n(line.begin(), std::min(line.size(), kLineRecLength),
+                lines.begin() + static_cast<std::ptrdiff_t>(n * kLineRecLength));
   }
   if (auto why = sink(kExtensions[kTopicBase], lines); !why.empty()) return why;
   if (content.defphrase)

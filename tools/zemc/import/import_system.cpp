@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "core/output.h"
 #include "import_info.h"
+#include "import_state.h"
 #include "info_plan.h"
 #include "man_config.h"
 #include "man_index.h"
@@ -31,6 +32,8 @@ namespace {
 
 const std::vector<std::string> kSections = {"1", "5", "7", "8"};
 const std::string kInfoIndexPhrase = "INFO MANUAL";
+// In the cache directory, beside the renderings.
+constexpr std::string_view kRecordName = "last-import";
 
 // The Info node of the program a page documents: a manual's dir entry
 // for that name, else the top of the manual of that name.
@@ -42,6 +45,23 @@ std::optional<std::string> info_link(const ManPage& page, const std::vector<Info
         if (auto l = plan.link(m, split_target(p.node))) return l;
   if (const auto m = plan.manual(page.name)) return plan.top_link(*m);
   return std::nullopt;
+}
+
+// Writes the user's ZEM.CFG naming the base, where there is none.
+void write_config(const SystemImportOptions& options, std::ostream& err) {
+  if (options.config.empty()) return;
+  std::error_code ec;
+  const auto base = fs::absolute(options.output, ec);
+  if (auto why = write_user_config(options.config, base.string()); !why.empty())
+    err << "zemc: warning: " << why << "\n";
+}
+
+// What the base depends on beyond the files found.
+std::string options_text(const SystemImportOptions& options) {
+  std::error_code ec;
+  std::string text = fs::absolute(options.output, ec).string();
+  for (const auto& e : options.excludes) text += " --exclude=" + e;
+  return text;
 }
 
 int bad_usage(const std::string& why) {
@@ -73,7 +93,19 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
   const auto infos = find_info_manuals(info_directories(std::getenv("INFOPATH")));
 
   std::optional<RenderCache> cache;
-  if (!options.cache_dir.empty()) cache.emplace(options.cache_dir);
+  std::optional<ImportRecord> record;
+  std::string inputs;
+  if (!options.cache_dir.empty()) {
+    cache.emplace(options.cache_dir);
+    record.emplace(fs::path(options.cache_dir) / kRecordName, options.output);
+    inputs = describe_inputs(found.files, infos.manuals, options_text(options));
+    if (record->unchanged(inputs)) {
+      write_config(options, err);
+      err << "zemc: " << options.output << ": nothing changed since the last import (0 formatted): the base is kept as it is\n";
+      return kOk;
+    }
+    record->forget();
+  }
   const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const auto manual_count = infos.manuals.size();
   std::size_t page_total = found.files.size();
@@ -150,12 +182,12 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
 
   if (const int status = write_imported_base(source, options.output, err, false); status != kOk) return status;
   if (cache) cache->prune();
-  if (!options.config.empty()) {
-    std::error_code ec;
-    const auto base = fs::absolute(options.output, ec);
-    if (auto why = write_user_config(options.config, base.string()); !why.empty())
-      err << "zemc: warning: " << why << "\n";
+  if (record) {
+    std::vector<FileStamp> read;
+    for (const auto& m : manuals) read.insert(read.end(), m.stamps.begin(), m.stamps.end());
+    record->keep(inputs, read);
   }
+  write_config(options, err);
   err << "zemc: " << options.output << ": " << pages.size() << " pages (" << collected.formatted << " formatted), "
       << manuals.size() << " Info manuals (" << nodes << " nodes)";
   if (unknown) err << "; " << unknown << " characters with no code page 437 form shown as ?";
