@@ -53,6 +53,8 @@ TEST(WordRules, TopicTextAndQuestionMeetOnTheSameTerms) {
       // Words that name commands are no common words.
       {"which who at", "which who at", {"WHICH", "WHO", "AT"}},
   };
+  // Short forms typed without their apostrophe are common words too.
+  EXPECT_EQ(rules.terms("whats the size, I dont know"), (std::vector<std::string>{"SIZE", "KNOW"}));
   for (const Case& c : cases) {
     const auto text = rules.terms(c.text);
     const auto question = rules.terms(c.question);
@@ -182,6 +184,35 @@ TEST(TextRanking, AnExpansionSaysNoMoreThanTheWordItStandsFor) {
   // A word the topics seldom use keeps its expansion's full weight.
   const Indexed y = index_source(source, "scribble = write\n");
   EXPECT_EQ(ranked(y, "scribble"), std::vector<std::string>{"WRITE"});
+}
+
+TEST(TextRanking, ASummaryThatSaysTheQuestionCountsMore) {
+  const std::string source =
+      "@topic listing\n"
+      "Listing: list directory contents\n"
+      "\n"
+      "Sort lines of output by name, sort them by time, sort them by size,\n"
+      "sort the lines again, and sort lines in reverse.\n"
+      "@topic sorter\n"
+      "Sorter: sort lines of text files\n"
+      "@topic other\n"
+      "Other: count the lines\n";
+  const Indexed x = index_source(source);
+  const auto terms = question_terms(*x.index, x.rules, "sort lines");
+  const auto plain = rank_text(*x.index, terms);
+  auto favoured = plain;
+  favour_summaries(*x.index, x.rules, terms, favoured);
+  ASSERT_EQ(favoured.size(), plain.size());
+  EXPECT_EQ(x.index->topic(favoured[0].topic).phrase, "SORTER");
+  for (const TextScore& p : plain) {
+    for (const TextScore& f : favoured) {
+      if (p.topic != f.topic) continue;
+      if (x.index->topic(p.topic).phrase == "LISTING")
+        EXPECT_DOUBLE_EQ(f.score, p.score);  // its summary says none of the question
+      else
+        EXPECT_GT(f.score, p.score);
+    }
+  }
 }
 
 TEST(TextRanking, PriorsBreakNearTiesOnly) {

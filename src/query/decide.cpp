@@ -203,8 +203,11 @@ Decision decide(const BaseFiles& where, const Database& db, SearchState& search,
     std::string question = q.askwork;
     for (int s = 1; s <= std::clamp<int>(q.wordn, 0, QueryState::kMaxWords); ++s)
       if (q.wordhow[static_cast<std::size_t>(s)] != WordHow::kExact) question += " " + q.wordtab[static_cast<std::size_t>(s)];
-    if (known_share(*index, *q.text.rules, q, question) > tuning.known_share)
-      text = rank_text(*index, question_terms(*index, *q.text.rules, question, tuning), tuning);
+    if (known_share(*index, *q.text.rules, q, question) > tuning.known_share) {
+      const auto terms = question_terms(*index, *q.text.rules, question, tuning);
+      text = rank_text(*index, terms, tuning);
+      favour_summaries(*index, *q.text.rules, terms, text, tuning);
+    }
   }
   d.choices = merge(phrases, *index, text, tuning);
   if (at_once) {

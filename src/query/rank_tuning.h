@@ -54,6 +54,12 @@ struct RankTuning {
   // system's pages at 0.5 (manual pages, both tuning sets): 0.15 53/75 %,
   // 0.3 55/76 %, 0.5 55/77 %, 0.8 56/78 %; 53/74 % before them.
   double prior = 0.5;
+  // A topic whose one-line summary says the whole question gets this share
+  // more (text_rank.h, favour_summaries). Manual pages, both tuning sets,
+  // right first / among three: 58/82 % at 0, 60/82 % at 0.5, 60/82 % at 1,
+  // 60/79 % at 2; the demo, whose snippets are a topic's first line rather
+  // than a summary, 83/94 % at 0 and 84/91 % from 0.5 on.
+  double summary = 0.5;
   // The text ranks a question only when the base knows more than this
   // share of its telling words (decide.cpp, known_share). At 1 a single
   // word no page has (a time like 10pm, a slip the lexicon cannot place)

@@ -37,6 +37,31 @@ std::vector<QueryTerm> question_terms(const TextIndex& index, const WordRules& r
   return out;
 }
 
+namespace {
+
+double idf_of(const TextIndex& index, std::uint32_t df) {
+  const double n = index.topics();
+  return std::log(1 + (n - std::min<double>(df, n) + 0.5) / (df + 0.5));
+}
+
+bool better(const TextScore& a, const TextScore& b) {
+  return a.score != b.score ? a.score > b.score : a.topic < b.topic;
+}
+
+}  // namespace
+
+double term_idf(const TextIndex& index, const QueryTerm& term) {
+  double idf = idf_of(index, index.find(term.term).count);
+  if (term.from.empty()) return idf;
+  double rarest = 0;
+  for (std::string_view from = term.from; !from.empty();) {
+    const auto space = from.find(' ');
+    rarest = std::max(rarest, idf_of(index, index.find(from.substr(0, space)).count));
+    from = space == std::string_view::npos ? std::string_view() : from.substr(space + 1);
+  }
+  return std::min(idf, rarest);
+}
+
 std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<QueryTerm>& terms,
                                  const RankTuning& tuning, std::size_t most) {
   const std::uint32_t n = index.topics();
@@ -45,20 +70,10 @@ std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<Query
   // a topic the first time a term reaches it.
   std::vector<std::array<double, kTextFields>> norm(n);
   std::vector<bool> normed(n, false);
-  const auto idf_of = [n](double df) { return std::log(1 + (n - std::min<double>(df, n) + 0.5) / (df + 0.5)); };
   for (const QueryTerm& q : terms) {
     const TextIndex::Postings p = index.find(q.term);
     if (p.count == 0) continue;
-    double idf = idf_of(p.count);
-    if (!q.from.empty()) {
-      double rarest = 0;
-      for (std::string_view from = q.from; !from.empty();) {
-        const auto space = from.find(' ');
-        rarest = std::max(rarest, idf_of(index.find(from.substr(0, space)).count));
-        from = space == std::string_view::npos ? std::string_view() : from.substr(space + 1);
-      }
-      idf = std::min(idf, rarest);
-    }
+    const double idf = term_idf(index, q);
     for (std::uint32_t k = p.first; k < p.first + p.count; ++k) {
       const TextPosting post = index.posting(k);
       if (post.topic >= n) continue;
@@ -84,9 +99,6 @@ std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<Query
   for (std::uint32_t t = 0; t < n; ++t)
     if (score[t] > 0) out.push_back({t, score[t]});
   for (TextScore& s : out) s.score *= 1 + tuning.prior * index.prior(s.topic);
-  const auto better = [](const TextScore& a, const TextScore& b) {
-    return a.score != b.score ? a.score > b.score : a.topic < b.topic;
-  };
   if (out.size() > most) {
     std::partial_sort(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(most), out.end(), better);
     out.resize(most);
@@ -94,6 +106,27 @@ std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<Query
     std::sort(out.begin(), out.end(), better);
   }
   return out;
+}
+
+void favour_summaries(const TextIndex& index, const WordRules& rules, const std::vector<QueryTerm>& terms,
+                      std::vector<TextScore>& ranked, const RankTuning& tuning) {
+  std::vector<double> idf;
+  double typed = 0;
+  for (const QueryTerm& q : terms) {
+    idf.push_back(term_idf(index, q));
+    if (q.from.empty()) typed += idf.back();
+  }
+  if (typed <= 0) return;
+  std::vector<std::string> words;
+  for (TextScore& s : ranked) {
+    words.clear();
+    rules.terms(index.topic(s.topic).snippet, words);
+    double said = 0;
+    for (std::size_t i = 0; i < terms.size(); ++i)
+      if (std::find(words.begin(), words.end(), terms[i].term) != words.end()) said += terms[i].weight * idf[i];
+    s.score *= 1 + tuning.summary * std::min(1.0, said / typed);
+  }
+  std::sort(ranked.begin(), ranked.end(), better);
 }
 
 }  // namespace zem

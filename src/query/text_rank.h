@@ -39,9 +39,21 @@ struct TextScore {
   double score = 0;
 };
 
+// The weight of a term's presence: rarer terms tell more; an expansion
+// never more than the rarest word it stands for.
+double term_idf(const TextIndex& index, const QueryTerm& term);
+
 // The topics any term reaches, best first (ties by topic number), at most
 // `most` of them.
 std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<QueryTerm>& terms,
                                  const RankTuning& tuning = {}, std::size_t most = 50);
+
+// Raises the ranked topics by how much of the question their one-line
+// summary (the snippet: a manual page's NAME line) says, the typed words
+// weighted by how rare they are, and sorts them again. The summary is
+// where a page says what it is for in a few words; the ranking by text
+// alone lets many mentions deep in a long page count nearly as much.
+void favour_summaries(const TextIndex& index, const WordRules& rules, const std::vector<QueryTerm>& terms,
+                      std::vector<TextScore>& ranked, const RankTuning& tuning = {});
 
 }  // namespace zem

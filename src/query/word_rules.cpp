@@ -19,7 +19,9 @@ constexpr std::string_view kStopWords[] = {
     "IN",     "INTO",  "IS",   "IT",   "ITS",    "ME",    "MIGHT", "MUST", "MY",    "NEED",  "OF",
     "ON",     "OR",    "OUR",  "PLEASE", "S",    "SHOULD", "SO",   "SOME", "T",     "THAT",  "THE",
     "THEM",   "THEN",  "THESE", "THIS", "THOSE", "TO",    "WANT",  "WAS",  "WE",    "WERE",  "WHAT",
-    "WHEN",   "WHERE", "WHY",  "WILL", "WITH",   "WOULD", "YOU",   "YOUR", "ONTO"};
+    "WHEN",   "WHERE", "WHY",  "WILL", "WITH",   "WOULD", "YOU",   "YOUR", "ONTO",
+    // Short forms typed without their apostrophe.
+    "ARENT",  "CANT",  "DIDNT", "DOESNT", "DONT", "IM",    "ISNT",  "IVE",  "WHATS", "WONT"};
 
 bool word_byte(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 128;
