@@ -10,26 +10,13 @@
 #include <map>
 #include <unordered_map>
 
+#include "query/raw_value.h"
 #include "query/search.h"
 #include "query/stemmer.h"
 
 namespace zem {
 
 namespace {
-
-template <class T>
-T get(const std::uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-template <class T>
-void put(std::string& out, T v) {
-  char b[sizeof v];
-  std::memcpy(b, &v, sizeof v);
-  out.append(b, sizeof v);
-}
 
 // The replacement half of a synonym record, without trailing spaces, as
 // the word filter takes it.
@@ -155,7 +142,7 @@ std::string Gather::bytes() const {
   const auto ref = [&](std::string_view s) {
     const auto [it, fresh] = refs.try_emplace(std::string(s), static_cast<std::uint32_t>(pool.size()));
     if (fresh) {
-      put(pool, static_cast<std::uint16_t>(s.size()));
+      append_raw(pool, static_cast<std::uint16_t>(s.size()));
       pool += s;
     }
     return it->second;
@@ -167,17 +154,17 @@ std::string Gather::bytes() const {
 
   std::string words, forms, stems, members;
   for (const Id w : order) {
-    put(words, ref(words_[w]));
-    put(words, counts_[w]);
-    put(words, stem_number[word_stem_[w]]);
+    append_raw(words, ref(words_[w]));
+    append_raw(words, counts_[w]);
+    append_raw(words, stem_number[word_stem_[w]]);
   }
   std::vector<std::pair<std::string_view, Id>> sorted_forms;
   for (const auto& [form, target] : forms_) sorted_forms.emplace_back(form, number[target]);
   std::sort(sorted_forms.begin(), sorted_forms.end());
   sorted_forms.erase(std::unique(sorted_forms.begin(), sorted_forms.end()), sorted_forms.end());
   for (const auto& [form, target] : sorted_forms) {
-    put(forms, ref(form));
-    put(forms, target);
+    append_raw(forms, ref(form));
+    append_raw(forms, target);
     use(form);
   }
   std::uint32_t member_count = 0;
@@ -185,21 +172,21 @@ std::string Gather::bytes() const {
     std::vector<Id> group;
     for (const Id w : stem_words_[id]) group.push_back(number[w]);
     std::sort(group.begin(), group.end());
-    put(stems, ref(stem));
-    put(stems, member_count);
-    put(stems, static_cast<std::uint32_t>(group.size()));
-    for (const Id w : group) put(members, w);
+    append_raw(stems, ref(stem));
+    append_raw(stems, member_count);
+    append_raw(stems, static_cast<std::uint32_t>(group.size()));
+    for (const Id w : group) append_raw(members, w);
     member_count += static_cast<std::uint32_t>(group.size());
     use(stem);
   }
 
   std::string out(kLexiconMagic);
-  put(out, phrases_);
-  put(out, static_cast<std::uint32_t>(words_.size()));
-  put(out, static_cast<std::uint32_t>(sorted_forms.size()));
-  put(out, static_cast<std::uint32_t>(stem_id_.size()));
-  put(out, member_count);
-  put(out, static_cast<std::uint32_t>(pool.size()));
+  append_raw(out, phrases_);
+  append_raw(out, static_cast<std::uint32_t>(words_.size()));
+  append_raw(out, static_cast<std::uint32_t>(sorted_forms.size()));
+  append_raw(out, static_cast<std::uint32_t>(stem_id_.size()));
+  append_raw(out, member_count);
+  append_raw(out, static_cast<std::uint32_t>(pool.size()));
   for (std::size_t b = 0; b < used.size(); b += 8) {
     std::uint8_t bits = 0;
     for (std::size_t i = 0; i < 8; ++i) bits = static_cast<std::uint8_t>(bits | (used[b + i] ? 1u << i : 0u));
@@ -229,12 +216,12 @@ std::optional<LexiconTable> LexiconTable::from(std::span<const std::uint8_t> byt
   LexiconTable t;
   t.bytes_ = bytes;
   const std::uint8_t* h = bytes.data();
-  t.phrases_ = get<std::uint32_t>(h + 8);
-  t.word_count_ = get<std::uint32_t>(h + 12);
-  t.form_count_ = get<std::uint32_t>(h + 16);
-  t.stem_count_ = get<std::uint32_t>(h + 20);
-  t.member_count_ = get<std::uint32_t>(h + 24);
-  t.strings_size_ = get<std::uint32_t>(h + 28);
+  t.phrases_ = read_raw<std::uint32_t>(h + 8);
+  t.word_count_ = read_raw<std::uint32_t>(h + 12);
+  t.form_count_ = read_raw<std::uint32_t>(h + 16);
+  t.stem_count_ = read_raw<std::uint32_t>(h + 20);
+  t.member_count_ = read_raw<std::uint32_t>(h + 24);
+  t.strings_size_ = read_raw<std::uint32_t>(h + 28);
   for (std::size_t b = 0; b < 256; ++b)
     if (h[32 + b / 8] & (1u << (b % 8))) t.alphabet_.push_back(static_cast<char>(b));
   // 64-bit sums of 32-bit counts cannot overflow.
@@ -256,19 +243,19 @@ std::optional<LexiconTable> LexiconTable::from(std::span<const std::uint8_t> byt
 }
 
 std::uint32_t LexiconTable::u32(std::size_t at, std::uint32_t n, std::size_t size, std::size_t field) const {
-  return get<std::uint32_t>(bytes_.data() + at + std::size_t{n} * size + field);
+  return read_raw<std::uint32_t>(bytes_.data() + at + std::size_t{n} * size + field);
 }
 
 bool LexiconTable::string_ok(std::uint32_t ref) const {
   if (std::uint64_t{ref} + 2 > strings_size_) return false;
-  const std::uint16_t n = get<std::uint16_t>(bytes_.data() + strings_at_ + ref);
+  const std::uint16_t n = read_raw<std::uint16_t>(bytes_.data() + strings_at_ + ref);
   return std::uint64_t{ref} + 2 + n <= strings_size_;
 }
 
 std::string_view LexiconTable::string_at(std::uint32_t ref) const {
   if (!string_ok(ref)) return {};
   const std::uint8_t* p = bytes_.data() + strings_at_ + ref;
-  return {reinterpret_cast<const char*>(p + 2), get<std::uint16_t>(p)};
+  return {reinterpret_cast<const char*>(p + 2), read_raw<std::uint16_t>(p)};
 }
 
 std::string_view LexiconTable::word(std::uint32_t n) const {

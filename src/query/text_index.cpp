@@ -8,18 +8,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "query/raw_value.h"
+
 namespace zem {
-
-namespace {
-
-template <class T>
-T get(const std::uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-}  // namespace
 
 std::optional<TextIndex> TextIndex::from(std::vector<std::uint8_t> bytes, std::string& why) {
   TextIndex t;
@@ -52,20 +43,20 @@ std::optional<std::string> TextIndex::check() {
   if (b.size() < kFtxHeaderSize) return "is cut short (" + std::to_string(b.size()) + " bytes)";
   if (std::memcmp(b.data(), kTextIndexMagic.data(), kTextIndexMagic.size()) != 0) return "is not a text index";
   const std::uint8_t* h = b.data();
-  const std::uint32_t version = get<std::uint32_t>(h + 8);
+  const std::uint32_t version = read_raw<std::uint32_t>(h + 8);
   if (version != 1 && version != kTextIndexVersion) return "is of another version";
-  const std::uint64_t declared = get<std::uint32_t>(h + 12);
+  const std::uint64_t declared = read_raw<std::uint32_t>(h + 12);
   if (declared != b.size())
     return (b.size() < declared ? "is cut short (" : "has bytes beyond its end (") + std::to_string(b.size()) +
            " bytes where it says " + std::to_string(declared) + ")";
-  topic_count_ = get<std::uint32_t>(h + 16);
-  term_count_ = get<std::uint32_t>(h + 20);
-  posting_count_ = get<std::uint32_t>(h + 24);
-  thesaurus_count_ = get<std::uint32_t>(h + 28);
-  expansion_count_ = get<std::uint32_t>(h + 32);
-  strings_size_ = get<std::uint32_t>(h + 36);
+  topic_count_ = read_raw<std::uint32_t>(h + 16);
+  term_count_ = read_raw<std::uint32_t>(h + 20);
+  posting_count_ = read_raw<std::uint32_t>(h + 24);
+  thesaurus_count_ = read_raw<std::uint32_t>(h + 28);
+  expansion_count_ = read_raw<std::uint32_t>(h + 32);
+  strings_size_ = read_raw<std::uint32_t>(h + 36);
   for (int f = 0; f < kTextFields; ++f) {
-    const double a = get<float>(h + 40 + 4 * f);
+    const double a = read_raw<float>(h + 40 + 4 * f);
     if (!std::isfinite(a) || a < 0) return "holds a wrong average field length";
     average_[static_cast<std::size_t>(f)] = a;
   }
@@ -81,7 +72,7 @@ std::optional<std::string> TextIndex::check() {
   section(thesaurus_at_, thesaurus_count_, kFtxThesaurusSize);
   section(expansions_at_, expansion_count_, kFtxExpansionSize);
   section(strings_at_, strings_size_, 1);
-  const std::uint32_t lexicon_size = version == 1 ? 0 : get<std::uint32_t>(h + 56);
+  const std::uint32_t lexicon_size = version == 1 ? 0 : read_raw<std::uint32_t>(h + 56);
   section(lexicon_at_, lexicon_size, 1);
   if (at != b.size()) return "has sections that do not fill it";
   lexicon_size_ = lexicon_size;
@@ -93,7 +84,7 @@ std::optional<std::string> TextIndex::check() {
 std::string_view TextIndex::string_at(std::uint32_t ref) const {
   if (std::uint64_t{ref} + 2 > strings_size_) return {};
   const std::uint8_t* p = bytes().data() + strings_at_ + ref;
-  const std::uint16_t n = get<std::uint16_t>(p);
+  const std::uint16_t n = read_raw<std::uint16_t>(p);
   if (std::uint64_t{ref} + 2 + n > strings_size_) return {};
   return {reinterpret_cast<const char*>(p + 2), n};
 }
@@ -106,7 +97,7 @@ std::array<std::uint32_t, kTextFields> TextIndex::lengths(std::uint32_t n) const
 
 double TextIndex::prior(std::uint32_t n) const {
   if (n >= topic_count_) return 0;
-  return std::clamp(get<std::int16_t>(bytes().data() + topics_at_ + std::size_t{n} * kFtxTopicSize + 6) / 1000.0, -1.0,
+  return std::clamp(read_raw<std::int16_t>(bytes().data() + topics_at_ + std::size_t{n} * kFtxTopicSize + 6) / 1000.0, -1.0,
                     1.0);
 }
 
@@ -114,13 +105,13 @@ TextTopic TextIndex::topic(std::uint32_t n) const {
   TextTopic t;
   if (n >= topic_count_) return t;
   const std::uint8_t* p = bytes().data() + topics_at_ + std::size_t{n} * kFtxTopicSize;
-  t.topic.first_line = get<std::int32_t>(p);
-  t.topic.line_count = get<std::int16_t>(p + 4);
+  t.topic.first_line = read_raw<std::int32_t>(p);
+  t.topic.line_count = read_raw<std::int16_t>(p + 4);
   t.prior = prior(n);
   t.length = lengths(n);
-  t.title = string_at(get<std::uint32_t>(p + 24));
-  t.snippet = string_at(get<std::uint32_t>(p + 28));
-  t.phrase = string_at(get<std::uint32_t>(p + 32));
+  t.title = string_at(read_raw<std::uint32_t>(p + 24));
+  t.snippet = string_at(read_raw<std::uint32_t>(p + 28));
+  t.phrase = string_at(read_raw<std::uint32_t>(p + 32));
   return t;
 }
 
@@ -129,7 +120,7 @@ std::optional<std::uint32_t> TextIndex::topic_at(std::int32_t first_line) const 
   std::uint32_t lo = 0, hi = topic_count_;
   while (lo < hi) {
     const std::uint32_t mid = lo + (hi - lo) / 2;
-    const auto line = get<std::int32_t>(base + std::size_t{mid} * kFtxTopicSize);
+    const auto line = read_raw<std::int32_t>(base + std::size_t{mid} * kFtxTopicSize);
     if (line == first_line) return mid;
     if (line < first_line)
       lo = mid + 1;
@@ -140,7 +131,7 @@ std::optional<std::uint32_t> TextIndex::topic_at(std::int32_t first_line) const 
 }
 
 std::string_view TextIndex::term_at(std::uint32_t n) const {
-  return string_at(get<std::uint32_t>(bytes().data() + terms_at_ + std::size_t{n} * kFtxTermSize));
+  return string_at(read_raw<std::uint32_t>(bytes().data() + terms_at_ + std::size_t{n} * kFtxTermSize));
 }
 
 TextIndex::Postings TextIndex::find(std::string_view term) const {
@@ -150,8 +141,8 @@ TextIndex::Postings TextIndex::find(std::string_view term) const {
     const int order = term.compare(term_at(mid));
     if (order == 0) {
       const std::uint8_t* p = bytes().data() + terms_at_ + std::size_t{mid} * kFtxTermSize;
-      const std::uint32_t first = get<std::uint32_t>(p + 4);
-      const std::uint32_t count = get<std::uint32_t>(p + 8);
+      const std::uint32_t first = read_raw<std::uint32_t>(p + 4);
+      const std::uint32_t count = read_raw<std::uint32_t>(p + 8);
       if (first > posting_count_ || count > posting_count_ - first) return {};
       return {first, count};
     }
@@ -167,31 +158,31 @@ TextPosting TextIndex::posting(std::uint32_t n) const {
   TextPosting t;
   if (n >= posting_count_) return t;
   const std::uint8_t* p = bytes().data() + postings_at_ + std::size_t{n} * kFtxPostingSize;
-  t.topic = get<std::uint32_t>(p);
+  t.topic = read_raw<std::uint32_t>(p);
   std::memcpy(t.tf.data(), p + 4, kTextFields);
   return t;
 }
 
 std::string_view TextIndex::thesaurus_terms(std::uint32_t n) const {
   if (n >= thesaurus_count_) return {};
-  return string_at(get<std::uint32_t>(bytes().data() + thesaurus_at_ + std::size_t{n} * kFtxThesaurusSize));
+  return string_at(read_raw<std::uint32_t>(bytes().data() + thesaurus_at_ + std::size_t{n} * kFtxThesaurusSize));
 }
 
 std::vector<std::string_view> TextIndex::expansions(std::uint32_t n) const {
   std::vector<std::string_view> out;
   if (n >= thesaurus_count_) return out;
   const std::uint8_t* p = bytes().data() + thesaurus_at_ + std::size_t{n} * kFtxThesaurusSize;
-  const std::uint32_t first = get<std::uint32_t>(p + 4);
-  const std::uint32_t count = get<std::uint32_t>(p + 8);
+  const std::uint32_t first = read_raw<std::uint32_t>(p + 4);
+  const std::uint32_t count = read_raw<std::uint32_t>(p + 8);
   if (first > expansion_count_ || count > expansion_count_ - first) return out;
   for (std::uint32_t e = first; e < first + count; ++e)
-    out.push_back(string_at(get<std::uint32_t>(bytes().data() + expansions_at_ + std::size_t{e} * kFtxExpansionSize)));
+    out.push_back(string_at(read_raw<std::uint32_t>(bytes().data() + expansions_at_ + std::size_t{e} * kFtxExpansionSize)));
   return out;
 }
 
 bool TextIndex::string_ok(std::uint32_t ref) const {
   if (std::uint64_t{ref} + 2 > strings_size_) return false;
-  const std::uint16_t n = get<std::uint16_t>(bytes().data() + strings_at_ + ref);
+  const std::uint16_t n = read_raw<std::uint16_t>(bytes().data() + strings_at_ + ref);
   return std::uint64_t{ref} + 2 + n <= strings_size_;
 }
 
@@ -200,21 +191,21 @@ std::optional<std::string> TextIndex::verify() const {
   for (std::uint32_t n = 0; n < topic_count_; ++n) {
     const std::uint8_t* p = b + topics_at_ + std::size_t{n} * kFtxTopicSize;
     const std::string at = "topic " + std::to_string(n + 1);
-    if (get<std::int32_t>(p) < 1 || get<std::int16_t>(p + 4) < 0) return at + " has no place in the topic base";
-    if (n > 0 && get<std::int32_t>(p) <= get<std::int32_t>(p - kFtxTopicSize)) return at + " is out of order";
-    const auto prior = get<std::int16_t>(p + 6);
+    if (read_raw<std::int32_t>(p) < 1 || read_raw<std::int16_t>(p + 4) < 0) return at + " has no place in the topic base";
+    if (n > 0 && read_raw<std::int32_t>(p) <= read_raw<std::int32_t>(p - kFtxTopicSize)) return at + " is out of order";
+    const auto prior = read_raw<std::int16_t>(p + 6);
     if (prior < -1000 || prior > 1000) return at + " has a prior outside -1 .. 1";
     for (int k = 0; k < 3; ++k)
-      if (!string_ok(get<std::uint32_t>(p + 24 + 4 * k))) return at + " names a text outside the file";
+      if (!string_ok(read_raw<std::uint32_t>(p + 24 + 4 * k))) return at + " names a text outside the file";
   }
   std::uint32_t next = 0;  // postings follow one another, term by term
   for (std::uint32_t n = 0; n < term_count_; ++n) {
     const std::uint8_t* p = b + terms_at_ + std::size_t{n} * kFtxTermSize;
     const std::string at = "term " + std::to_string(n + 1);
-    if (!string_ok(get<std::uint32_t>(p))) return at + " is outside the file";
+    if (!string_ok(read_raw<std::uint32_t>(p))) return at + " is outside the file";
     if (term_at(n).empty()) return at + " is empty";
     if (n > 0 && term_at(n) <= term_at(n - 1)) return at + " (" + std::string(term_at(n)) + ") is out of order";
-    const std::uint32_t first = get<std::uint32_t>(p + 4), count = get<std::uint32_t>(p + 8);
+    const std::uint32_t first = read_raw<std::uint32_t>(p + 4), count = read_raw<std::uint32_t>(p + 8);
     if (first != next || count == 0 || count > posting_count_ - first)
       return at + " (" + std::string(term_at(n)) + ") has postings that are not its own";
     for (std::uint32_t k = first; k < first + count; ++k) {
@@ -227,12 +218,12 @@ std::optional<std::string> TextIndex::verify() const {
   if (next != posting_count_) return "postings " + std::to_string(next + 1) + " and on belong to no term";
   for (std::uint32_t n = 0; n < thesaurus_count_; ++n) {
     const std::uint8_t* p = b + thesaurus_at_ + std::size_t{n} * kFtxThesaurusSize;
-    const std::uint32_t first = get<std::uint32_t>(p + 4), count = get<std::uint32_t>(p + 8);
+    const std::uint32_t first = read_raw<std::uint32_t>(p + 4), count = read_raw<std::uint32_t>(p + 8);
     const std::string at = "thesaurus entry " + std::to_string(n + 1);
-    if (!string_ok(get<std::uint32_t>(p)) || first > expansion_count_ || count > expansion_count_ - first)
+    if (!string_ok(read_raw<std::uint32_t>(p)) || first > expansion_count_ || count > expansion_count_ - first)
       return at + " is outside the file";
     for (std::uint32_t e = first; e < first + count; ++e)
-      if (!string_ok(get<std::uint32_t>(b + expansions_at_ + std::size_t{e} * kFtxExpansionSize)))
+      if (!string_ok(read_raw<std::uint32_t>(b + expansions_at_ + std::size_t{e} * kFtxExpansionSize)))
         return at + " names a text outside the file";
   }
   std::string why;

@@ -8,19 +8,16 @@
 #include <map>
 #include <unordered_map>
 
+#include "query/raw_value.h"
+
 namespace zemc {
+
+using zem::append_raw;
 
 namespace {
 
 // Strings longer than this are cut (titles and snippets are one line).
 constexpr std::size_t kMaxString = 200;
-
-template <class T>
-void put(std::string& out, T v) {
-  char b[sizeof v];
-  std::memcpy(b, &v, sizeof v);
-  out.append(b, sizeof v);
-}
 
 class Strings {
  public:
@@ -28,7 +25,7 @@ class Strings {
     s = s.substr(0, kMaxString);
     const auto [it, fresh] = refs_.try_emplace(std::string(s), static_cast<std::uint32_t>(pool_.size()));
     if (fresh) {
-      put(pool_, static_cast<std::uint16_t>(s.size()));
+      append_raw(pool_, static_cast<std::uint16_t>(s.size()));
       pool_ += s;
     }
     return it->second;
@@ -88,51 +85,51 @@ std::string text_index_bytes(std::vector<IndexedTopic> topics, const zem::WordRu
   std::array<double, zem::kTextFields> total{};
   for (std::size_t t = 0; t < topics.size(); ++t) {
     const IndexedTopic& x = topics[t];
-    put(topic_table, x.topic.first_line);
-    put(topic_table, x.topic.line_count);
-    put(topic_table, static_cast<std::int16_t>(std::lround(std::clamp(x.prior, -1.0, 1.0) * 1000)));
+    append_raw(topic_table, x.topic.first_line);
+    append_raw(topic_table, x.topic.line_count);
+    append_raw(topic_table, static_cast<std::int16_t>(std::lround(std::clamp(x.prior, -1.0, 1.0) * 1000)));
     for (int f = 0; f < zem::kTextFields; ++f) {
-      put(topic_table, lengths[t][static_cast<std::size_t>(f)]);
+      append_raw(topic_table, lengths[t][static_cast<std::size_t>(f)]);
       total[static_cast<std::size_t>(f)] += lengths[t][static_cast<std::size_t>(f)];
     }
-    put(topic_table, strings.ref(x.title));
-    put(topic_table, strings.ref(x.snippet));
-    put(topic_table, strings.ref(x.phrase));
+    append_raw(topic_table, strings.ref(x.title));
+    append_raw(topic_table, strings.ref(x.snippet));
+    append_raw(topic_table, strings.ref(x.phrase));
   }
   std::uint32_t count = 0;
   for (const auto& [term, list] : postings) {
-    put(term_table, strings.ref(term));
-    put(term_table, count);
-    put(term_table, static_cast<std::uint32_t>(list.size()));
+    append_raw(term_table, strings.ref(term));
+    append_raw(term_table, count);
+    append_raw(term_table, static_cast<std::uint32_t>(list.size()));
     for (const auto& [topic, c] : list) {
-      put(posting_table, topic);
-      for (const std::uint32_t n : c) put(posting_table, static_cast<std::uint8_t>(std::min<std::uint32_t>(n, 255)));
+      append_raw(posting_table, topic);
+      for (const std::uint32_t n : c) append_raw(posting_table, static_cast<std::uint8_t>(std::min<std::uint32_t>(n, 255)));
     }
     count += static_cast<std::uint32_t>(list.size());
   }
   std::uint32_t expansions = 0;
   for (const auto& [words, list] : expand) {
-    put(thesaurus_table, strings.ref(words));
-    put(thesaurus_table, expansions);
-    put(thesaurus_table, static_cast<std::uint32_t>(list.size()));
-    for (const auto& term : list) put(expansion_table, strings.ref(term));
+    append_raw(thesaurus_table, strings.ref(words));
+    append_raw(thesaurus_table, expansions);
+    append_raw(thesaurus_table, static_cast<std::uint32_t>(list.size()));
+    for (const auto& term : list) append_raw(expansion_table, strings.ref(term));
     expansions += static_cast<std::uint32_t>(list.size());
   }
 
   std::string out(zem::kTextIndexMagic);
   const std::size_t size = zem::kFtxHeaderSize + topic_table.size() + term_table.size() + posting_table.size() +
                            thesaurus_table.size() + expansion_table.size() + strings.pool().size() + lexicon.size();
-  put(out, zem::kTextIndexVersion);
-  put(out, static_cast<std::uint32_t>(size));
-  put(out, static_cast<std::uint32_t>(topics.size()));
-  put(out, static_cast<std::uint32_t>(postings.size()));
-  put(out, count);
-  put(out, static_cast<std::uint32_t>(expand.size()));
-  put(out, expansions);
-  put(out, static_cast<std::uint32_t>(strings.pool().size()));
+  append_raw(out, zem::kTextIndexVersion);
+  append_raw(out, static_cast<std::uint32_t>(size));
+  append_raw(out, static_cast<std::uint32_t>(topics.size()));
+  append_raw(out, static_cast<std::uint32_t>(postings.size()));
+  append_raw(out, count);
+  append_raw(out, static_cast<std::uint32_t>(expand.size()));
+  append_raw(out, expansions);
+  append_raw(out, static_cast<std::uint32_t>(strings.pool().size()));
   for (int f = 0; f < zem::kTextFields; ++f)
-    put(out, static_cast<float>(topics.empty() ? 0.0 : total[static_cast<std::size_t>(f)] / static_cast<double>(topics.size())));
-  put(out, static_cast<std::uint32_t>(lexicon.size()));
+    append_raw(out, static_cast<float>(topics.empty() ? 0.0 : total[static_cast<std::size_t>(f)] / static_cast<double>(topics.size())));
+  append_raw(out, static_cast<std::uint32_t>(lexicon.size()));
   out.resize(zem::kFtxHeaderSize, '\0');
   out += topic_table;
   out += term_table;
