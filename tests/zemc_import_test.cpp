@@ -538,10 +538,12 @@ TEST(ZemcImportCoreutils, TopicsPhrasesLinksAndQuestions) {
   }
 }
 
-TEST(ZemcImportCoreutils, BaseSystemPagesPassCheck) {
-  // Every page in sections 1 and 8 of the packages every Debian system has.
-  TempDir dir;
-  const auto list = run_in(dir, "dpkg -L coreutils grep findutils sed tar gzip | grep -E '^/usr/share/man/man[18]/'");
+// The manual pages of the packages every Debian system has, in the
+// folders `folders` (a pattern such as "man[18]"), as import-man's
+// arguments; empty where fewer than 50 are installed.
+static std::string base_system_pages(const TempDir& dir, const std::string& folders) {
+  const auto list = run_in(dir, "dpkg -L coreutils grep findutils sed tar gzip | grep -E '^/usr/share/man/" +
+                                    folders + "/'");
   std::vector<std::string> names;
   std::istringstream in(list.out);
   for (std::string path; std::getline(in, path);) {
@@ -549,9 +551,17 @@ TEST(ZemcImportCoreutils, BaseSystemPagesPassCheck) {
     const auto file = std::filesystem::path(path).filename().string();
     if (std::filesystem::exists(path) && zemc::split_page_file_name(file, name, section)) names.push_back(name);
   }
-  if (names.size() < 50) GTEST_SKIP() << "the base system's manual pages are not installed";
+  if (names.size() < 50) return {};
   std::string args;
   for (const auto& n : names) args += " " + quoted(n);
+  return args;
+}
+
+TEST(ZemcImportCoreutils, BaseSystemPagesPassCheck) {
+  // Every page in sections 1 and 8 of the packages every Debian system has.
+  TempDir dir;
+  const auto args = base_system_pages(dir, "man[18]");
+  if (args.empty()) GTEST_SKIP() << "the base system's manual pages are not installed";
   const auto r = run_in(dir, kZemc + " import-man --section 1,8" + args + " -o BASE");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
@@ -565,17 +575,8 @@ TEST(ZemcImportCoreutils, BaseSystemPagesPassCheck) {
 // page among the first three listed.
 TEST(ZemcImportCoreutils, BaseSystemPagesAnswerEverydayQuestions) {
   TempDir dir;
-  const auto list = run_in(dir, "dpkg -L coreutils grep findutils sed tar gzip | grep -E '^/usr/share/man/man1/'");
-  std::vector<std::string> names;
-  std::istringstream in(list.out);
-  for (std::string path; std::getline(in, path);) {
-    std::string name, section;
-    const auto file = std::filesystem::path(path).filename().string();
-    if (std::filesystem::exists(path) && zemc::split_page_file_name(file, name, section)) names.push_back(name);
-  }
-  if (names.size() < 50) GTEST_SKIP() << "the base system's manual pages are not installed";
-  std::string args;
-  for (const auto& n : names) args += " " + quoted(n);
+  const auto args = base_system_pages(dir, "man1");
+  if (args.empty()) GTEST_SKIP() << "the base system's manual pages are not installed";
   ASSERT_EQ(run_in(dir, kZemc + " import-man --section 1" + args + " -o BASE").status, 0);
   const struct {
     const char* question;

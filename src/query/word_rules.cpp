@@ -12,16 +12,17 @@ namespace zem {
 namespace {
 
 // Sorted, for a binary search. Words that are also commands or options
-// people type (AT, WHICH, WHO, ALL, UP, OUT, NO) stay terms.
+// people type (AT, WHICH, WHO, ALL, UP, OUT, NO) stay terms; short forms
+// typed without their apostrophe (DONT, WHATS) are stop words too.
 constexpr std::string_view kStopWords[] = {
-    "A",      "ABOUT", "AM",   "AN",   "AND",    "ANY",   "ARE",   "BE",   "BEEN",  "BY",    "CAN",
-    "COULD",  "DID",   "DO",   "DOES", "FOR",    "FROM",  "HAS",   "HAVE", "HOW",   "I",     "IF",
-    "IN",     "INTO",  "IS",   "IT",   "ITS",    "ME",    "MIGHT", "MUST", "MY",    "NEED",  "OF",
-    "ON",     "OR",    "OUR",  "PLEASE", "S",    "SHOULD", "SO",   "SOME", "T",     "THAT",  "THE",
-    "THEM",   "THEN",  "THESE", "THIS", "THOSE", "TO",    "WANT",  "WAS",  "WE",    "WERE",  "WHAT",
-    "WHEN",   "WHERE", "WHY",  "WILL", "WITH",   "WOULD", "YOU",   "YOUR", "ONTO",
-    // Short forms typed without their apostrophe.
-    "ARENT",  "CANT",  "DIDNT", "DOESNT", "DONT", "IM",    "ISNT",  "IVE",  "WHATS", "WONT"};
+    "A", "ABOUT", "AM", "AN", "AND", "ANY", "ARE", "ARENT", "BE", "BEEN", "BY", "CAN", "CANT",
+    "COULD", "DID", "DIDNT", "DO", "DOES", "DOESNT", "DONT", "FOR", "FROM", "HAS", "HAVE", "HOW",
+    "I", "IF", "IM", "IN", "INTO", "IS", "ISNT", "IT", "ITS", "IVE", "ME", "MIGHT", "MUST", "MY",
+    "NEED", "OF", "ON", "ONTO", "OR", "OUR", "PLEASE", "S", "SHOULD", "SO", "SOME", "T", "THAT",
+    "THE", "THEM", "THEN", "THESE", "THIS", "THOSE", "TO", "WANT", "WAS", "WE", "WERE", "WHAT",
+    "WHATS", "WHEN", "WHERE", "WHY", "WILL", "WITH", "WONT", "WOULD", "YOU", "YOUR",
+};
+static_assert(std::is_sorted(std::begin(kStopWords), std::end(kStopWords)));
 
 bool word_byte(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 128;
@@ -41,12 +42,7 @@ std::string upper(std::string_view w) {
 }  // namespace
 
 bool is_stop_word(std::string_view w) {
-  static const auto sorted = [] {
-    std::vector<std::string_view> s(std::begin(kStopWords), std::end(kStopWords));
-    std::sort(s.begin(), s.end());
-    return s;
-  }();
-  return std::binary_search(sorted.begin(), sorted.end(), w);
+  return std::binary_search(std::begin(kStopWords), std::end(kStopWords), w);
 }
 
 std::string fold_plural(std::string_view w) {
