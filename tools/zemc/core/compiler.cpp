@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "links.h"
+#include "stage_times.h"
 #include "text_index_writer.h"
 #include "query/database.h"
 #include "query/db_writer.h"
@@ -22,15 +23,21 @@ using zem::typed_form;
 
 class Compiler {
  public:
-  explicit Compiler(const HelpSource& source) : src_(source) {}
+  explicit Compiler(HelpSource source) : src_(std::move(source)) {}
 
   CompileResult run() {
-    lay_out_topics();
+    StageTimes times;
+    number_topics();
+    times.end(" numbered");
     for (const auto& w : src_.words) add_word(w.text, w.where);
     synonyms();
     if (src_.defphrase) out_.content.defphrase = src_.defphrase->text;
     warn_unreachable();
+    times.end(" unreachable");
     index_text();
+    times.end(" index");
+    take_lines();
+    times.end(" lines");
     return std::move(out_);
   }
 
@@ -51,9 +58,9 @@ class Compiler {
     return true;
   }
 
-  void lay_out_topics() {
+  // Each topic's first line and phrases; its lines are taken last.
+  void number_topics() {
     std::int64_t next_line = 1;
-    auto& lines = out_.content.lines;
     for (std::size_t i = 0; i < src_.topics.size(); ++i) {
       const auto& topic = src_.topics[i];
       if (topic.lines.size() > static_cast<std::size_t>(zem::kMaxRecords))
@@ -64,10 +71,6 @@ class Compiler {
                               static_cast<std::int16_t>(std::min<std::size_t>(topic.lines.size(), zem::kMaxRecords))};
       refs_.push_back(ref);
       next_line += static_cast<std::int64_t>(topic.lines.size());
-      for (const auto& l : topic.lines) {
-        lines.push_back(l);
-        lines.back().resize(zem::kLineRecLength, ' ');
-      }
       for (const auto& p : topic.phrases) add_phrase(p, i, ref);
     }
   }
@@ -145,13 +148,15 @@ class Compiler {
     }
   }
 
-  // The text index: each topic's fields as text, for the writer's word rules.
+  // The text index: each topic's fields as text, for the writer's word
+  // rules, one topic at a time.
   void index_text() {
-    std::vector<IndexedTopic> topics;
+    const zem::WordRules rules(out_.content.synonyms);
+    TextIndexWriter writer(rules);
+    IndexedTopic x;  // its texts keep their room from topic to topic
     for (std::size_t i = 0; i < src_.topics.size(); ++i) {
       const Topic& t = src_.topics[i];
       const auto& lines = t.lines;
-      IndexedTopic x;
       x.topic = refs_[i];
       x.phrase = t.phrases.empty() ? std::string() : t.phrases.front().text;
       x.title = t.title;  // none of its own: a list names it by the phrase that found it
@@ -168,18 +173,32 @@ class Compiler {
       const bool own_head = t.head.empty() && head < lines.size();
       const std::string head_text = own_head ? trimmed(lines[head]) : t.head;
       x.snippet = t.snippet.empty() ? head_text : t.snippet;
-      for (const auto& n : t.names) x.text[zem::kFieldNames] += n + "\n";
-      for (const auto& p : t.phrases) x.text[zem::kFieldPhrases] += p.text + "\n";
+      for (auto& text : x.text) text.clear();
+      for (const auto& n : t.names) (x.text[zem::kFieldNames] += n) += '\n';
+      for (const auto& p : t.phrases) (x.text[zem::kFieldPhrases] += p.text) += '\n';
       x.text[zem::kFieldPhrases] += head_text;
       for (std::size_t n = 0; n < lines.size(); ++n) {
         if (own_head && n == head) continue;
         const bool lead = n >= lead_first && n < lead_end;
-        x.text[lead ? zem::kFieldLead : zem::kFieldRest] += lines[n] + "\n";
+        (x.text[lead ? zem::kFieldLead : zem::kFieldRest] += lines[n]) += '\n';
       }
-      topics.push_back(std::move(x));
+      writer.add(x);
     }
-    out_.content.textindex = text_index_bytes(std::move(topics), zem::WordRules(out_.content.synonyms), src_.thesaurus,
-                                              zem::lexicon_table_bytes(zem::key_files(out_.content)));
+    out_.content.textindex = writer.bytes(src_.thesaurus, zem::lexicon_table_bytes(zem::key_files(out_.content)));
+  }
+
+  // The topics' lines, in order, each its record long; the source has no
+  // more use for them.
+  void take_lines() {
+    std::size_t count = 0;
+    for (const auto& topic : src_.topics) count += topic.lines.size();
+    auto& lines = out_.content.lines;
+    lines.reserve(count);
+    for (auto& topic : src_.topics)
+      for (auto& l : topic.lines) {
+        lines.push_back(std::move(l));
+        lines.back().resize(zem::kLineRecLength, ' ');
+      }
   }
 
   static bool blank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
@@ -188,7 +207,7 @@ class Compiler {
     return a == std::string::npos ? std::string() : line.substr(a, line.find_last_not_of(' ') - a + 1);
   }
 
-  const HelpSource& src_;
+  HelpSource src_;
   CompileResult out_;
   std::vector<zem::TopicRef> refs_;
   std::unordered_map<std::string, PhraseHome> phrases_;
@@ -197,6 +216,6 @@ class Compiler {
 
 }  // namespace
 
-CompileResult compile(const HelpSource& source) { return Compiler(source).run(); }
+CompileResult compile(HelpSource source) { return Compiler(std::move(source)).run(); }
 
 }  // namespace zemc

@@ -18,6 +18,8 @@ struct CompileResult {
   std::vector<Diagnostic> warnings;
 };
 
-CompileResult compile(const HelpSource& source);
+// A source given as a temporary lends its lines to the result rather than
+// having them copied (a base of every manual page has millions).
+CompileResult compile(HelpSource source);
 
 }  // namespace zemc

@@ -1,12 +1,13 @@
-// The index writer; see text_index_writer.h. Terms are gathered per topic
-// and field, then laid out sorted, each with its postings in topic order.
+// The index writer; see text_index_writer.h. Terms are counted per topic
+// and field as the topics come, then laid out sorted, each with its
+// postings in topic order.
 #include "text_index_writer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <unordered_map>
+#include <numeric>
 
 #include "query/raw_value.h"
 
@@ -45,35 +46,82 @@ std::string joined(const std::vector<std::string>& terms) {
 
 }  // namespace
 
-std::string text_index_bytes(std::vector<IndexedTopic> topics, const zem::WordRules& rules,
-                             const std::vector<ThesaurusEntry>& thesaurus, std::string_view lexicon) {
-  std::stable_sort(topics.begin(), topics.end(), [](const IndexedTopic& a, const IndexedTopic& b) {
-    return a.topic.first_line < b.topic.first_line;
-  });
-  using Counts = std::array<std::uint32_t, zem::kTextFields>;
-  std::map<std::string, std::vector<std::pair<std::uint32_t, Counts>>> postings;
-  std::vector<Counts> lengths(topics.size());
-  std::vector<std::string> terms;
-  for (std::size_t t = 0; t < topics.size(); ++t) {
-    std::unordered_map<std::string, Counts> counts;
-    for (int f = 0; f < zem::kTextFields; ++f) {
-      terms.clear();
-      rules.terms(topics[t].text[static_cast<std::size_t>(f)], terms);
-      lengths[t][static_cast<std::size_t>(f)] = static_cast<std::uint32_t>(terms.size());
-      for (auto& term : terms) ++counts[std::move(term)][static_cast<std::size_t>(f)];
+std::uint32_t TextIndexWriter::term_number(std::string& term) {
+  const auto [it, fresh] = numbers_.try_emplace(std::move(term), static_cast<std::uint32_t>(terms_.size()));
+  if (fresh) {
+    terms_.push_back(&it->first);
+    slot_.push_back(0);
+  }
+  return it->second;
+}
+
+void TextIndexWriter::add(const IndexedTopic& x) {
+  const auto topic = static_cast<std::uint32_t>(heads_.size());
+  Head head{x.topic, x.title, x.snippet, x.phrase, x.prior, {}};
+  const std::size_t first = postings_.size();  // this topic's postings start here
+  for (std::size_t f = 0; f < zem::kTextFields; ++f) {
+    scratch_.clear();
+    rules_.terms(x.text[f], scratch_);
+    head.lengths[f] = static_cast<std::uint32_t>(scratch_.size());
+    for (auto& term : scratch_) {
+      const auto n = term_number(term);
+      auto& slot = slot_[n];
+      if (slot < first || slot >= postings_.size() || postings_[slot].term != n) {
+        slot = static_cast<std::uint32_t>(postings_.size());
+        postings_.push_back({n, topic, {}});
+      }
+      ++postings_[slot].counts[f];
     }
-    for (auto& [term, c] : counts) postings[term].emplace_back(static_cast<std::uint32_t>(t), c);
+  }
+  heads_.push_back(std::move(head));
+}
+
+std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus, std::string_view lexicon) const {
+  // The topics in the order of their first lines: `order` by place,
+  // `place` by the order added.
+  std::vector<std::uint32_t> order(heads_.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return heads_[a].topic.first_line < heads_[b].topic.first_line;
+  });
+  std::vector<std::uint32_t> place(heads_.size());
+  for (std::uint32_t p = 0; p < order.size(); ++p) place[order[p]] = p;
+
+  // The terms sorted, and each term's postings together in that order.
+  std::vector<std::uint32_t> sorted(terms_.size());
+  std::iota(sorted.begin(), sorted.end(), 0u);
+  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) { return *terms_[a] < *terms_[b]; });
+  std::vector<std::size_t> listed(terms_.size(), 0);  // postings by term number
+  for (const auto& p : postings_) ++listed[p.term];
+  std::vector<std::size_t> offset(terms_.size());
+  std::size_t at = 0;
+  for (const auto n : sorted) {
+    offset[n] = at;
+    at += listed[n];
+  }
+  std::vector<const Posting*> grouped(postings_.size());
+  for (const auto& p : postings_) grouped[offset[p.term]++] = &p;
+  // Postings were added topic by topic; where topics were not added in
+  // order of their first lines, each term's list is put in that order.
+  if (!std::is_sorted(order.begin(), order.end())) {
+    std::size_t from = 0;
+    for (const auto n : sorted) {
+      std::sort(grouped.begin() + static_cast<std::ptrdiff_t>(from),
+                grouped.begin() + static_cast<std::ptrdiff_t>(from + listed[n]),
+                [&](const Posting* a, const Posting* b) { return place[a->topic] < place[b->topic]; });
+      from += listed[n];
+    }
   }
 
   // Entries with the same everyday terms are one; each meaning's terms are
   // expansions, once each, never a term of the words themselves.
   std::map<std::string, std::vector<std::string>> expand;
   for (const auto& e : thesaurus) {
-    const auto own = rules.terms(e.words);
+    const auto own = rules_.terms(e.words);
     if (own.empty()) continue;
     auto& list = expand[joined(own)];
     for (const auto& m : e.means)
-      for (auto& term : rules.terms(m))
+      for (auto& term : rules_.terms(m))
         if (std::find(own.begin(), own.end(), term) == own.end() &&
             std::find(list.begin(), list.end(), term) == list.end())
           list.push_back(std::move(term));
@@ -83,29 +131,34 @@ std::string text_index_bytes(std::vector<IndexedTopic> topics, const zem::WordRu
   Strings strings;
   std::string topic_table, term_table, posting_table, thesaurus_table, expansion_table;
   std::array<double, zem::kTextFields> total{};
-  for (std::size_t t = 0; t < topics.size(); ++t) {
-    const IndexedTopic& x = topics[t];
+  for (const auto t : order) {
+    const Head& x = heads_[t];
     append_raw(topic_table, x.topic.first_line);
     append_raw(topic_table, x.topic.line_count);
     append_raw(topic_table, static_cast<std::int16_t>(std::lround(std::clamp(x.prior, -1.0, 1.0) * 1000)));
-    for (int f = 0; f < zem::kTextFields; ++f) {
-      append_raw(topic_table, lengths[t][static_cast<std::size_t>(f)]);
-      total[static_cast<std::size_t>(f)] += lengths[t][static_cast<std::size_t>(f)];
+    for (std::size_t f = 0; f < zem::kTextFields; ++f) {
+      append_raw(topic_table, x.lengths[f]);
+      total[f] += x.lengths[f];
     }
     append_raw(topic_table, strings.ref(x.title));
     append_raw(topic_table, strings.ref(x.snippet));
     append_raw(topic_table, strings.ref(x.phrase));
   }
+  term_table.reserve(terms_.size() * 12);
+  posting_table.reserve(postings_.size() * (4 + zem::kTextFields));
   std::uint32_t count = 0;
-  for (const auto& [term, list] : postings) {
-    append_raw(term_table, strings.ref(term));
+  std::size_t next = 0;
+  for (const auto n : sorted) {
+    append_raw(term_table, strings.ref(*terms_[n]));
     append_raw(term_table, count);
-    append_raw(term_table, static_cast<std::uint32_t>(list.size()));
-    for (const auto& [topic, c] : list) {
-      append_raw(posting_table, topic);
-      for (const std::uint32_t n : c) append_raw(posting_table, static_cast<std::uint8_t>(std::min<std::uint32_t>(n, 255)));
+    append_raw(term_table, static_cast<std::uint32_t>(listed[n]));
+    for (std::size_t k = 0; k < listed[n]; ++k, ++next) {
+      const Posting& p = *grouped[next];
+      append_raw(posting_table, place[p.topic]);
+      for (const std::uint32_t c : p.counts)
+        append_raw(posting_table, static_cast<std::uint8_t>(std::min<std::uint32_t>(c, 255)));
     }
-    count += static_cast<std::uint32_t>(list.size());
+    count += static_cast<std::uint32_t>(listed[n]);
   }
   std::uint32_t expansions = 0;
   for (const auto& [words, list] : expand) {
@@ -119,16 +172,17 @@ std::string text_index_bytes(std::vector<IndexedTopic> topics, const zem::WordRu
   std::string out(zem::kTextIndexMagic);
   const std::size_t size = zem::kFtxHeaderSize + topic_table.size() + term_table.size() + posting_table.size() +
                            thesaurus_table.size() + expansion_table.size() + strings.pool().size() + lexicon.size();
+  out.reserve(size);
   append_raw(out, zem::kTextIndexVersion);
   append_raw(out, static_cast<std::uint32_t>(size));
-  append_raw(out, static_cast<std::uint32_t>(topics.size()));
-  append_raw(out, static_cast<std::uint32_t>(postings.size()));
+  append_raw(out, static_cast<std::uint32_t>(heads_.size()));
+  append_raw(out, static_cast<std::uint32_t>(terms_.size()));
   append_raw(out, count);
   append_raw(out, static_cast<std::uint32_t>(expand.size()));
   append_raw(out, expansions);
   append_raw(out, static_cast<std::uint32_t>(strings.pool().size()));
-  for (int f = 0; f < zem::kTextFields; ++f)
-    append_raw(out, static_cast<float>(topics.empty() ? 0.0 : total[static_cast<std::size_t>(f)] / static_cast<double>(topics.size())));
+  for (std::size_t f = 0; f < zem::kTextFields; ++f)
+    append_raw(out, static_cast<float>(heads_.empty() ? 0.0 : total[f] / static_cast<double>(heads_.size())));
   append_raw(out, static_cast<std::uint32_t>(lexicon.size()));
   out.resize(zem::kFtxHeaderSize, '\0');
   out += topic_table;
@@ -139,6 +193,13 @@ std::string text_index_bytes(std::vector<IndexedTopic> topics, const zem::WordRu
   out += strings.pool();
   out += lexicon;
   return out;
+}
+
+std::string text_index_bytes(const std::vector<IndexedTopic>& topics, const zem::WordRules& rules,
+                             const std::vector<ThesaurusEntry>& thesaurus, std::string_view lexicon) {
+  TextIndexWriter writer(rules);
+  for (const auto& t : topics) writer.add(t);
+  return writer.bytes(thesaurus, lexicon);
 }
 
 }  // namespace zemc

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "query/database.h"
@@ -24,9 +25,50 @@ struct IndexedTopic {
   double prior = 0;  // -1 .. 1; 0 neutral
 };
 
-// The bytes of NAME.FTX; `lexicon` is the section of the base's words
-// (zem::lexicon_table_bytes), or empty.
-std::string text_index_bytes(std::vector<IndexedTopic> topics, const zem::WordRules& rules,
+// Gathers the topics one at a time, so that a base of every manual page
+// never holds all its texts at once: each topic's terms are counted as it
+// comes, numbered by the order they are first met, and kept as flat lists
+// that bytes() sorts once.
+class TextIndexWriter {
+ public:
+  explicit TextIndexWriter(const zem::WordRules& rules) : rules_(rules) {}
+
+  // The topic's texts are read here and not kept.
+  void add(const IndexedTopic& topic);
+
+  // The bytes of NAME.FTX; `lexicon` is the section of the base's words
+  // (zem::lexicon_table_bytes), or empty. Topics stand in the order of
+  // their first lines, topics with the same first line in the order added.
+  std::string bytes(const std::vector<ThesaurusEntry>& thesaurus, std::string_view lexicon = {}) const;
+
+ private:
+  using Counts = std::array<std::uint32_t, zem::kTextFields>;
+  struct Head {  // a topic without its texts
+    zem::TopicRef topic;
+    std::string title, snippet, phrase;
+    double prior = 0;
+    Counts lengths{};
+  };
+  struct Posting {
+    std::uint32_t term;
+    std::uint32_t topic;  // in the order added
+    Counts counts;
+  };
+
+  std::uint32_t term_number(std::string& term);
+
+  const zem::WordRules& rules_;
+  std::vector<Head> heads_;
+  std::unordered_map<std::string, std::uint32_t> numbers_;
+  std::vector<const std::string*> terms_;  // by number; the map's keys stay where they are
+  std::vector<Posting> postings_;          // topic by topic
+  // For the topic being added: the place of each term's counts, or kNone.
+  std::vector<std::uint32_t> slot_;
+  std::vector<std::string> scratch_;
+};
+
+// The bytes of NAME.FTX for `topics`, through a TextIndexWriter.
+std::string text_index_bytes(const std::vector<IndexedTopic>& topics, const zem::WordRules& rules,
                              const std::vector<ThesaurusEntry>& thesaurus, std::string_view lexicon = {});
 
 }  // namespace zemc

@@ -13,6 +13,7 @@
 #include "info_plan.h"
 #include "man_config.h"
 #include "core/output.h"
+#include "core/stage_times.h"
 #include "platform/command_line.h"
 #include "query/database.h"
 
@@ -76,24 +77,28 @@ std::vector<InfoManual> load_info_manuals(const std::vector<InfoManualFile>& fil
   return out;
 }
 
-int write_imported_base(const HelpSource& source, const std::string& output, std::ostream& err, bool verbose) {
+int write_imported_base(HelpSource source, const std::string& output, std::ostream& err, bool verbose) {
   const BuildLock lock(output);
   if (!lock.error().empty()) {
     err << "zemc: " << lock.error() << "\n";
     return kFailed;
   }
-  const auto compiled = compile(source);
-  for (const auto& d : compiled.errors) err << format_diagnostic(d, "error", source.files) << "\n";
+  StageTimes times;
+  const auto files = source.files;
+  const auto compiled = compile(std::move(source));
+  times.end(" compiled");
+  for (const auto& d : compiled.errors) err << format_diagnostic(d, "error", files) << "\n";
   if (!compiled.errors.empty()) {
     err << "zemc: the imported base would be broken; nothing written\n";
     return kFailed;
   }
   if (verbose)
-    for (const auto& d : compiled.warnings) err << format_diagnostic(d, "warning", source.files) << "\n";
+    for (const auto& d : compiled.warnings) err << format_diagnostic(d, "warning", files) << "\n";
   if (auto why = install_database(compiled.content, output); !why.empty()) {
     err << "zemc: " << why << "\n";
     return kFailed;
   }
+  times.end(" installed");
   const auto dir = fs::path(output).parent_path();
   bool kept = false;
   if (auto why = write_man_base_config(dir.empty() ? fs::path(".") : dir, fs::path(output).filename().string(),
@@ -142,10 +147,10 @@ int import_info(const InfoImportOptions& options, std::ostream& err) {
   if (book.dropped_full())
     err << "zemc: warning: " << book.dropped_full() << " phrases left out: the base is full\n";
 
-  if (const int status = write_imported_base(source, options.output, err, options.verbose); status != kOk)
-    return status;
   std::size_t phrases = 0;
   for (const auto& t : source.topics) phrases += t.phrases.size();
+  if (const int status = write_imported_base(std::move(source), options.output, err, options.verbose); status != kOk)
+    return status;
   err << "zemc: " << options.output << ": " << manuals.size() << (manuals.size() == 1 ? " manual, " : " manuals, ")
       << nodes << " nodes, " << phrases << " phrases";
   if (unknown) err << "; " << unknown << " characters with no code page 437 form shown as ?";

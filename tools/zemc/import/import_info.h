@@ -32,7 +32,7 @@ Topic imported_topic(std::vector<std::string> lines, const std::vector<std::stri
 // Compiles an imported source and puts the base in place (one build at a
 // time), with a ZEM.CFG beside it unless one not written by an import is
 // there. Returns 0, or 2 with the reason told on err.
-int write_imported_base(const HelpSource& source, const std::string& output, std::ostream& err, bool verbose);
+int write_imported_base(HelpSource source, const std::string& output, std::ostream& err, bool verbose);
 
 // Reads the manuals, telling on err what was skipped or cut.
 // each(k) after the k-th.

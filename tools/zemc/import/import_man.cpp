@@ -204,13 +204,14 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
   if (!plan.index_phrases.empty() && plan.index_phrases.front() == kIndexPhrases.front())
     source.defphrase = make_phrase(kIndexPhrases.front(), 0);
 
-  const auto compiled = compile(source);
-  for (const auto& d : compiled.errors) err << format_diagnostic(d, "error", source.files) << "\n";
+  const auto files = source.files;
+  const auto compiled = compile(std::move(source));
+  for (const auto& d : compiled.errors) err << format_diagnostic(d, "error", files) << "\n";
   if (!compiled.errors.empty()) {
     err << "zemc: the imported base would be broken; nothing written\n";
     return kFailed;
   }
-  for (const auto& d : compiled.warnings) err << format_diagnostic(d, "warning", source.files) << "\n";
+  for (const auto& d : compiled.warnings) err << format_diagnostic(d, "warning", files) << "\n";
   if (auto why = install_database(compiled.content, options.output); !why.empty()) {
     err << "zemc: " << why << "\n";
     return kFailed;

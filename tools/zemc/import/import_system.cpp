@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "core/output.h"
+#include "core/stage_times.h"
 #include "import_info.h"
 #include "import_state.h"
 #include "info_plan.h"
@@ -73,6 +74,7 @@ int bad_usage(const std::string& why) {
 
 int import_system(const SystemImportOptions& options, std::ostream& err,
                   const std::function<void(std::size_t, std::size_t)>& progress) {
+  StageTimes times;
   if (auto why = check_output_name(options.output); !why.empty()) {
     err << "zemc: " << why << "\n";
     return kFailed;
@@ -92,6 +94,7 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
   }
   const auto infos = find_info_manuals(info_directories(std::getenv("INFOPATH")));
 
+  times.end("find");
   std::optional<RenderCache> cache;
   std::optional<ImportRecord> record;
   std::string inputs;
@@ -106,6 +109,7 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
     }
     record->forget();
   }
+  times.end("record");
   const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const auto manual_count = infos.manuals.size();
   std::size_t page_total = found.files.size();
@@ -117,10 +121,12 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
       },
       cache ? &*cache : nullptr);
   for (const auto& w : collected.warnings) err << "zemc: warning: " << w << "\n";
+  times.end("pages");
   const auto manuals = load_info_manuals(infos.manuals, err, [&](std::size_t k) {
     if (progress) progress(page_total + k, page_total + manual_count);
   });
   if (progress) progress(page_total + manual_count, page_total + manual_count);
+  times.end("info manuals");
   auto& pages = collected.pages;
   if (pages.empty() && manuals.empty()) {
     err << "zemc: no manual page or Info manual could be imported; nothing written\n";
@@ -138,6 +144,7 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
   std::vector<std::string> index_phrases = plan.index_phrases;
   if (book.claim(kInfoIndexPhrase, 0)) index_phrases.push_back(kInfoIndexPhrase);
   const InfoPlan info(manuals, book, static_cast<int>(pages.size()) + 1, synonyms);
+  times.end("phrase plans");
 
   HelpSource source;
   source.files.push_back("(index)");
@@ -180,13 +187,16 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
   if (book.dropped_full())
     err << "zemc: warning: " << book.dropped_full() << " phrases of Info manuals left out: the base is full\n";
 
-  if (const int status = write_imported_base(source, options.output, err, false); status != kOk) return status;
+  times.end("topics");
+  if (const int status = write_imported_base(std::move(source), options.output, err, false); status != kOk) return status;
+  times.end("base written");
   if (cache) cache->prune();
   if (record) {
     std::vector<FileStamp> read;
     for (const auto& m : manuals) read.insert(read.end(), m.stamps.begin(), m.stamps.end());
     record->keep(inputs, read);
   }
+  times.end("cache pruned, record kept");
   write_config(options, err);
   err << "zemc: " << options.output << ": " << pages.size() << " pages (" << collected.formatted << " formatted), "
       << manuals.size() << " Info manuals (" << nodes << " nodes)";
