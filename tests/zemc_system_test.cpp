@@ -1,8 +1,8 @@
 // zemc import-system and zem --setup on a small copy of this machine's
 // documentation (two manual pages, one Info manual) in a scratch HOME: the
 // base and ZEM.CFG written, pages and manuals linked across, a refresh
-// formatting only the pages that changed and giving the base a fresh
-// import gives, a refresh with nothing to do keeping the base as it is, an
+// formatting only the pages that changed (and those whose kept text is
+// damaged) and giving the base a fresh import gives, a refresh with nothing to do keeping the base as it is, an
 // interrupted setup leaving the old base and ZEM.CFG, the user's ZEM.CFG
 // kept.
 #include <gtest/gtest.h>
@@ -133,6 +133,13 @@ TEST_F(Setup, ARefreshKeepsAnUnchangedBaseAndOtherwiseWritesWhatAFreshImportWrit
       {"a page removed", [&] { fs::remove(root_ / "man/man1/hello.1"); }, 0},
       {"a file of the base removed", [&] { fs::remove(root_ / "data/zem/SYSTEM.FTX"); }, 0},
       {"a page added", [&] { root_.write("man/man1/hello.1", kHello); }, 1},
+      {"every kept page damaged (and a file of the base removed, so that there is work)",
+       [&] {
+         for (const auto& e : fs::directory_iterator(root_ / "data/zem/rendered"))
+           if (e.path().filename() != "last-import") fs::resize_file(e.path(), fs::file_size(e.path()) - 1);
+         fs::remove(root_ / "data/zem/SYSTEM.FTX");
+       },
+       3},
   };
   int n = 0;
   for (const auto& c : changes) {

@@ -45,9 +45,11 @@ std::string_view path_of(std::string_view line) {
 
 }  // namespace
 
+std::string program_stamp() { return "zemc " ZEM_VERSION " " + stat_line("/proc/self/exe"); }
+
 std::string describe_inputs(const std::vector<ManFile>& pages, const std::vector<InfoManualFile>& manuals,
                             const std::string& options) {
-  std::string out = "zemc " + stat_line("/proc/self/exe") + "\noptions " + options + "\n";
+  std::string out = program_stamp() + "\noptions " + options + "\n";
   for (const auto& p : pages) {
     out += "page " + p.name + " " + p.section + " " + std::to_string(p.rank);
     for (const auto& a : p.asked) out += "," + a;

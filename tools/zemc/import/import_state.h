@@ -18,6 +18,10 @@
 
 namespace zemc {
 
+// This zemc, its version and its file's stamp: a zemc built or installed
+// again is another.
+std::string program_stamp();
+
 // One line per input, in the order found; `options` names what else the
 // run depends on (the output, the patterns left out).
 std::string describe_inputs(const std::vector<ManFile>& pages, const std::vector<InfoManualFile>& manuals,

@@ -99,7 +99,7 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
   std::optional<ImportRecord> record;
   std::string inputs;
   if (!options.cache_dir.empty()) {
-    cache.emplace(options.cache_dir);
+    cache.emplace(options.cache_dir, program_stamp());
     record.emplace(fs::path(options.cache_dir) / kRecordName, options.output);
     inputs = describe_inputs(found.files, infos.manuals, options_text(options));
     if (record->unchanged(inputs)) {

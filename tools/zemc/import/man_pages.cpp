@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <map>
 
 #include "man_render.h"
@@ -26,8 +27,8 @@ struct Unit {
   fs::path real;                  // the file itself, links resolved
   std::vector<std::size_t> files;  // indexes of the files that are this one
   std::optional<std::size_t> alias_of;  // a .so stub of another unit
-  RenderedPage rendered;
-  std::string read_error;
+  PageLines laid;                 // the formatted page as topic lines
+  std::string error;              // why it could not be read or formatted
 };
 
 fs::path real_path(const fs::path& p) {
@@ -38,6 +39,28 @@ fs::path real_path(const fs::path& p) {
 
 // The manual's root: the directory that holds man1, man8, ...
 fs::path man_root(const fs::path& file) { return file.parent_path().parent_path(); }
+
+// A page's lines as the cache keeps them: the count of characters shown
+// as '?', then each line ended by a newline (a topic line holds none).
+std::string kept_lines(const PageLines& page) {
+  std::string out = std::to_string(page.unknown) + "\n";
+  for (const auto& l : page.lines) (out += l) += '\n';
+  return out;
+}
+
+std::optional<PageLines> read_kept_lines(std::string_view kept) {
+  PageLines page;
+  const auto eol = kept.find('\n');
+  if (eol == std::string_view::npos || kept.back() != '\n') return std::nullopt;
+  const auto r = std::from_chars(kept.data(), kept.data() + eol, page.unknown);
+  if (r.ec != std::errc() || r.ptr != kept.data() + eol) return std::nullopt;
+  for (std::size_t at = eol + 1; at < kept.size();) {
+    const auto end = kept.find('\n', at);
+    page.lines.emplace_back(kept.substr(at, end - at));
+    at = end + 1;
+  }
+  return page;
+}
 
 }  // namespace
 
@@ -71,10 +94,11 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
           auto& stamp = stamps[u - first];
           stamp = stamp_of(unit.real);
           if (cache && stamp)
-            if (auto kept = cache->find(*stamp)) {
-              unit.rendered.text = std::move(*kept);
-              continue;
-            }
+            if (const auto kept = cache->find(*stamp))
+              if (auto laid = read_kept_lines(*kept)) {
+                unit.laid = std::move(*laid);
+                continue;
+              }
           // A page rewritten while it is read is read again: its text is
           // all old or all new, and kept under the stamp it was read at.
           std::vector<FileStamp> read_at;
@@ -86,7 +110,7 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
               read_at);
           stamp = read_at.empty() ? std::nullopt : std::optional<FileStamp>(read_at.front());
           if (!steady) {
-            unit.read_error = "it kept changing while it was read";
+            unit.error = "it kept changing while it was read";
             continue;
           }
           for (int hop = 0; src.alias_of && hop < kMaxAliasChain; ++hop) {
@@ -99,7 +123,7 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
           }
           if (unit.alias_of) continue;
           if (!src.error.empty() || src.alias_of)
-            unit.read_error = src.error.empty() ? "its .so links lead round in a circle" : src.error;
+            unit.error = src.error.empty() ? "its .so links lead round in a circle" : src.error;
           else
             to_render.push_back(u);
         }
@@ -107,10 +131,14 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
         for (auto u : to_render) batch_sources.push_back(&sources[u - first]);
         auto rendered = render_batch(batch_sources);
         for (std::size_t k = 0; k < to_render.size(); ++k) {
-          const auto u = to_render[k];
-          units[u].rendered = std::move(rendered[k]);
-          const auto& stamp = stamps[u - first];
-          if (cache && stamp && units[u].rendered.error.empty()) cache->put(*stamp, units[u].rendered.text);
+          auto& unit = units[to_render[k]];
+          if (!rendered[k].error.empty()) {
+            unit.error = std::move(rendered[k].error);
+            continue;
+          }
+          unit.laid = page_lines(rendered[k].text);
+          const auto& stamp = stamps[to_render[k] - first];
+          if (cache && stamp) cache->put(*stamp, kept_lines(unit.laid));
         }
         rendered_count += to_render.size();
       },
@@ -126,7 +154,7 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
     for (int hop = 0; units[target].alias_of && hop <= kMaxAliasChain; ++hop) target = *units[target].alias_of;
     if (units[target].alias_of) {
       units[u].alias_of.reset();
-      units[u].read_error = "its .so links lead round in a circle";
+      units[u].error = "its .so links lead round in a circle";
       continue;
     }
     extra_files[target].insert(extra_files[target].end(), units[u].files.begin(), units[u].files.end());
@@ -142,17 +170,11 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
       if (files[f].path.filename() == unit.real.filename()) own = f;
     const auto& file = files[own];
     const std::string label = file.name + "(" + file.section + ")";
-    if (!unit.read_error.empty()) {
-      result.warnings.push_back(label + " skipped: " + unit.read_error);
+    if (!unit.error.empty()) {
+      result.warnings.push_back(label + " skipped: " + unit.error);
       continue;
     }
-    if (!unit.rendered.error.empty()) {
-      result.warnings.push_back(label + " skipped: " + unit.rendered.error);
-      continue;
-    }
-    auto text = page_lines(unit.rendered.text);
-    unit.rendered.text.clear();
-    unit.rendered.text.shrink_to_fit();
+    auto& text = unit.laid;
     if (text.lines.empty()) {
       result.warnings.push_back(label + " skipped: it renders empty");
       continue;

@@ -37,8 +37,8 @@ struct CollectResult {
 };
 
 // progress(done, total) counts files. With a cache, a page whose file is
-// as it was when the cache kept its formatted text is not formatted again,
-// and what is formatted is kept.
+// as it was when the cache kept its lines is not formatted again, and what
+// is formatted is kept as topic lines (so a kept page costs one read).
 CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
                             const std::function<void(std::size_t, std::size_t)>& progress,
                             RenderCache* cache = nullptr);

@@ -1,12 +1,18 @@
-// The formatter's output kept per page; see render_cache.h.
+// The kept pages; see render_cache.h. An entry is
+//   zem rendering 2 \n MAKER \n PATH \n SIZE MTIME \n LENGTH CRC \n DATA
+// with the numbers in decimal, the CRC-32 in hexadecimal.
 #include "render_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
+
+#include "core/crc32.h"
+#include "platform/file_io.h"
 
 namespace zemc {
 
@@ -14,7 +20,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kMagic = "zem rendering 1\n";
+constexpr std::string_view kMagic = "zem rendering 2\n";
+
+std::uint32_t crc_of(std::string_view data) {
+  return crc32(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+}
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> read_whole(const fs::path& p) {
+  const zem::UniqueFd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (!fd || ::fstat(fd.get(), &st) != 0 || st.st_size < 0) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const auto n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+    if (n <= 0) return std::nullopt;
+    got += static_cast<std::size_t>(n);
+  }
+  return bytes;
+}
+
+// The data of an entry after its header, when its length and sum say it
+// is whole.
+std::optional<std::string> checked_data(std::string_view rest) {
+  const auto eol = rest.find('\n');
+  if (eol == std::string_view::npos) return std::nullopt;
+  const std::string_view line = rest.substr(0, eol), data = rest.substr(eol + 1);
+  std::size_t length = 0;
+  std::uint32_t sum = 0;
+  const char* end = line.data() + line.size();
+  auto r = std::from_chars(line.data(), end, length);
+  if (r.ec != std::errc() || r.ptr == end || *r.ptr != ' ') return std::nullopt;
+  r = std::from_chars(r.ptr + 1, end, sum, 16);
+  if (r.ec != std::errc() || r.ptr != end || length != data.size() || sum != crc_of(data)) return std::nullopt;
+  return std::string(data);
+}
 
 }  // namespace
 
@@ -24,39 +65,40 @@ fs::path RenderCache::entry(const fs::path& page) const {
   return dir_ / name;
 }
 
+std::string RenderCache::header(const FileStamp& stamp) const {
+  return std::string(kMagic) + maker_ + "\n" + stamp.path.string() + "\n" + std::to_string(stamp.size) + " " +
+         std::to_string(stamp.mtime_ns) + "\n";
+}
+
 std::optional<std::string> RenderCache::find(const FileStamp& stamp) {
   const auto file = entry(stamp.path);
-  std::ifstream in(file, std::ios::binary);
-  std::string header;
-  std::string head_wanted = std::string(kMagic) + stamp.path.string() + "\n" + std::to_string(stamp.size) + " " +
-                            std::to_string(stamp.mtime_ns) + "\n";
-  header.resize(head_wanted.size());
-  const bool same = in && in.read(header.data(), static_cast<std::streamsize>(header.size())) && header == head_wanted;
+  const auto bytes = read_whole(file);
+  const auto head = header(stamp);
+  std::optional<std::string> data;
+  if (bytes && bytes->starts_with(head)) data = checked_data(std::string_view(*bytes).substr(head.size()));
   std::lock_guard lock(mutex_);
-  if (!same) {
+  if (!data) {
     ++misses_;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   used_.insert(file.filename().string());
   ++hits_;
-  return text.str();
+  return data;
 }
 
-void RenderCache::put(const FileStamp& stamp, const std::string& text) {
+void RenderCache::put(const FileStamp& stamp, std::string_view data) {
   const auto file = entry(stamp.path);
   std::error_code ec;
   fs::create_directories(dir_, ec);
+  char sum[32];
+  std::snprintf(sum, sizeof sum, " %08x\n", crc_of(data));
+  std::string bytes = header(stamp) + std::to_string(data.size()) + sum;
+  bytes += data;
   // Written aside and renamed over: a reader sees the old entry or the new one.
   const auto temp = file.string() + ".new" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << kMagic << stamp.path.string() << "\n" << stamp.size << " " << stamp.mtime_ns << "\n" << text;
-    if (!out.flush()) {
-      fs::remove(temp, ec);
-      return;
-    }
+  if (!zem::write_new_file(temp, bytes, false).empty()) {
+    fs::remove(temp, ec);
+    return;
   }
   fs::rename(temp, file, ec);
   if (ec) fs::remove(temp, ec);
