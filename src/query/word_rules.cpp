@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ranges>
 
 #include "query/database.h"
 #include "query/search.h"
@@ -39,26 +40,42 @@ std::string upper(std::string_view w) {
   return u;
 }
 
-}  // namespace
+// The longest stop word: a longer word is none, without a search.
+constexpr std::size_t kLongestStopWord = std::ranges::max(kStopWords, {}, &std::string_view::size).size();
 
-bool is_stop_word(std::string_view w) {
-  return std::binary_search(std::begin(kStopWords), std::end(kStopWords), w);
-}
+// A plural folded onto its singular: the first `keep` bytes of the word,
+// then Y when `y`.
+struct Fold {
+  std::size_t keep;
+  bool y = false;
+};
 
-std::string fold_plural(std::string_view w) {
+Fold plural_fold(std::string_view w) {
   // Short words (LS, PS, SS, BUS, GAS) keep their S.
-  if (w.size() < 4 || w.back() != 'S') return std::string(w);
-  if (w.size() >= 5 && ends_with(w, "IES")) return std::string(w.substr(0, w.size() - 3)) + "Y";
+  if (w.size() < 4 || w.back() != 'S') return {w.size()};
+  if (w.size() >= 5 && ends_with(w, "IES")) return {w.size() - 3, true};
   if (ends_with(w, "SSES") || ends_with(w, "XES") || ends_with(w, "SHES") ||
       (ends_with(w, "CHES") && !ends_with(w, "ACHES")))
-    return std::string(w.substr(0, w.size() - 2));
-  if (ends_with(w, "SS") || ends_with(w, "US") || ends_with(w, "IS") || ends_with(w, "IAS"))
-    return std::string(w);
+    return {w.size() - 2};
+  if (ends_with(w, "SS") || ends_with(w, "US") || ends_with(w, "IS") || ends_with(w, "IAS")) return {w.size()};
   // ALIASES, STATUSES: the singular ends in S itself.
   if (const auto stem = w.substr(0, w.size() - 2);
       ends_with(w, "ES") && stem.size() >= 4 && (ends_with(stem, "IAS") || ends_with(stem, "US")))
-    return std::string(stem);
-  return std::string(w.substr(0, w.size() - 1));
+    return {stem.size()};
+  return {w.size() - 1};
+}
+
+}  // namespace
+
+bool is_stop_word(std::string_view w) {
+  return w.size() <= kLongestStopWord && std::binary_search(std::begin(kStopWords), std::end(kStopWords), w);
+}
+
+std::string fold_plural(std::string_view w) {
+  const Fold f = plural_fold(w);
+  std::string out(w.substr(0, f.keep));
+  if (f.y) out += 'Y';
+  return out;
 }
 
 WordRules::WordRules(const std::vector<std::pair<std::string, std::string>>& synonyms) {
@@ -79,35 +96,46 @@ WordRules WordRules::of(const Database& db) {
   return WordRules(list);
 }
 
-void WordRules::word_terms(std::string_view w, std::vector<std::string>& out) const {
+void WordRules::word_terms(std::string_view w, const TermSink& take) const {
   if (w.size() > kMaxTermLength) return;
-  if (const auto it = synonyms_.find(std::string(w)); it != synonyms_.end()) {
+  const auto fold = [&](std::string_view word) {
+    const Fold f = plural_fold(word);
+    if (!f.y) return take(word.substr(0, f.keep));
+    take(std::string(word.substr(0, f.keep)) + 'Y');  // few words end in IES
+  };
+  if (const auto it = synonyms_.find(w); it != synonyms_.end()) {
     // The replacement is cut by the same rules, but not replaced again.
     const std::string& r = it->second;
     for (std::size_t i = 0; i < r.size();) {
       while (i < r.size() && !word_byte(static_cast<unsigned char>(r[i]))) ++i;
       std::size_t j = i;
       while (j < r.size() && word_byte(static_cast<unsigned char>(r[j]))) ++j;
-      if (j > i && !is_stop_word(std::string_view(r).substr(i, j - i)))
-        out.push_back(fold_plural(std::string_view(r).substr(i, j - i)));
+      if (j > i && !is_stop_word(std::string_view(r).substr(i, j - i))) fold(std::string_view(r).substr(i, j - i));
       i = j;
     }
     return;
   }
-  if (!is_stop_word(w)) out.push_back(fold_plural(w));
+  if (!is_stop_word(w)) fold(w);
 }
 
-void WordRules::terms(std::string_view text, std::vector<std::string>& out) const {
-  std::string w;
+void WordRules::each_term(std::string_view text, const TermSink& take) const {
+  // Only the first bytes of a word are kept: a longer one is no term.
+  char w[kMaxTermLength + 1];
+  std::size_t length = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
     if (word_byte(c)) {
-      w += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    } else if (!w.empty()) {
-      word_terms(w, out);
-      w.clear();
+      if (length < sizeof w) w[length] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      ++length;
+    } else if (length) {
+      if (length <= kMaxTermLength) word_terms(std::string_view(w, length), take);
+      length = 0;
     }
   }
+}
+
+void WordRules::terms(std::string_view text, std::vector<std::string>& out) const {
+  each_term(text, [&out](std::string_view term) { out.emplace_back(term); });
 }
 
 std::vector<std::string> WordRules::terms(std::string_view text) const {

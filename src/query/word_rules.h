@@ -9,6 +9,7 @@
 // apart (SYMBOLIC and SYMBOL, LOGGED and LOG).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,10 +42,20 @@ class WordRules {
   // Appends the terms of `text` to `out`, in the order they stand.
   void terms(std::string_view text, std::vector<std::string>& out) const;
   std::vector<std::string> terms(std::string_view text) const;
+  // Hands each term of `text` to `take`, in the order they stand, without
+  // making a string of it: the view lasts until `take` returns. For the
+  // index writer, which cuts every line of a base.
+  using TermSink = std::function<void(std::string_view)>;
+  void each_term(std::string_view text, const TermSink& take) const;
 
  private:
-  void word_terms(std::string_view upper, std::vector<std::string>& out) const;
-  std::unordered_map<std::string, std::string> synonyms_;  // upper case both
+  // Looked up by a view of the word, without a string made of it.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  void word_terms(std::string_view upper, const TermSink& take) const;
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> synonyms_;  // upper case both
 };
 
 }  // namespace zem

@@ -46,13 +46,12 @@ std::string joined(const std::vector<std::string>& terms) {
 
 }  // namespace
 
-std::uint32_t TextIndexWriter::term_number(std::string& term) {
-  const auto [it, fresh] = numbers_.try_emplace(std::move(term), static_cast<std::uint32_t>(terms_.size()));
-  if (fresh) {
-    terms_.push_back(&it->first);
-    slot_.push_back(0);
-  }
-  return it->second;
+std::uint32_t TextIndexWriter::term_number(std::string_view term) {
+  if (const auto it = numbers_.find(term); it != numbers_.end()) return it->second;
+  const auto n = static_cast<std::uint32_t>(terms_.size());
+  terms_.push_back(&numbers_.emplace(term, n).first->first);
+  slot_.push_back(0);
+  return n;
 }
 
 void TextIndexWriter::add(const IndexedTopic& x) {
@@ -60,10 +59,8 @@ void TextIndexWriter::add(const IndexedTopic& x) {
   Head head{x.topic, x.title, x.snippet, x.phrase, x.prior, {}};
   const std::size_t first = postings_.size();  // this topic's postings start here
   for (std::size_t f = 0; f < zem::kTextFields; ++f) {
-    scratch_.clear();
-    rules_.terms(x.text[f], scratch_);
-    head.lengths[f] = static_cast<std::uint32_t>(scratch_.size());
-    for (auto& term : scratch_) {
+    rules_.each_term(x.text[f], [&](std::string_view term) {
+      ++head.lengths[f];
       const auto n = term_number(term);
       auto& slot = slot_[n];
       if (slot < first || slot >= postings_.size() || postings_[slot].term != n) {
@@ -71,7 +68,7 @@ void TextIndexWriter::add(const IndexedTopic& x) {
         postings_.push_back({n, topic, {}});
       }
       ++postings_[slot].counts[f];
-    }
+    });
   }
   heads_.push_back(std::move(head));
 }

@@ -55,16 +55,19 @@ class TextIndexWriter {
     Counts counts;
   };
 
-  std::uint32_t term_number(std::string& term);
+  std::uint32_t term_number(std::string_view term);
 
   const zem::WordRules& rules_;
   std::vector<Head> heads_;
-  std::unordered_map<std::string, std::uint32_t> numbers_;
+  struct Hash {  // looked up by a view of the term
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> numbers_;
   std::vector<const std::string*> terms_;  // by number; the map's keys stay where they are
   std::vector<Posting> postings_;          // topic by topic
   // For the topic being added: the place of each term's counts, or kNone.
   std::vector<std::uint32_t> slot_;
-  std::vector<std::string> scratch_;
 };
 
 // The bytes of NAME.FTX for `topics`, through a TextIndexWriter.
