@@ -23,6 +23,7 @@ namespace zem {
 namespace {
 
 using testing::lexicon_at;
+using testing::older_version;
 using testing::QueryRig;
 
 TEST(WordRules, TopicTextAndQuestionMeetOnTheSameTerms) {
@@ -74,8 +75,10 @@ struct Indexed {
   WordRules rules;
 };
 
+// Priors and item lines (an importer's marks: an option and what it
+// does) are given by topic, in order.
 Indexed index_source(const std::string& source, const std::string& thesaurus = {},
-                     const std::vector<double>& priors = {}) {
+                     const std::vector<double>& priors = {}, const std::vector<std::vector<bool>>& items = {}) {
   Indexed x;
   zemc::testing::Sources s{{{"main.zh", source}}};
   auto parsed = s.parse();
@@ -84,6 +87,8 @@ Indexed index_source(const std::string& source, const std::string& thesaurus = {
   EXPECT_TRUE(errors.empty());
   for (std::size_t i = 0; i < priors.size() && i < parsed.source.topics.size(); ++i)
     parsed.source.topics[i].prior = priors[i];
+  for (std::size_t i = 0; i < items.size() && i < parsed.source.topics.size(); ++i)
+    parsed.source.topics[i].items = items[i];
   x.built.parsed = parsed;
   x.built.compiled = zemc::compile(parsed.source);
   EXPECT_TRUE(x.built.compiled.errors.empty());
@@ -143,6 +148,30 @@ TEST(TextRanking, FieldsWeighTheWordWhereItStands) {
   // A word of the first paragraph reaches its topic, plurals folded.
   EXPECT_EQ(ranked(x, "directories"), std::vector<std::string>{"USAGE"});
   EXPECT_TRUE(ranked(x, "how do I").empty());
+
+  // The same text twice: where its lines are an item (an option and what
+  // it does), a word there says more than deep in the text, and less than
+  // in the naming line.
+  const std::string twice =
+      "@topic named\n"
+      "Named: makes an archive\n"
+      "@topic plain\n"
+      "Plain\n"
+      "\n"
+      "A first paragraph on other things.\n"
+      "\n"
+      "  -a, --all\n"
+      "      take each archive as well\n"
+      "@topic option\n"
+      "Option\n"
+      "\n"
+      "A first paragraph on other things.\n"
+      "\n"
+      "  -a, --all\n"
+      "      take each archive as well\n";
+  const std::vector<bool> marks = {false, false, false, false, true, true};
+  EXPECT_EQ(ranked(index_source(twice, {}, {}, {{}, {}, marks}), "archive"),
+            (std::vector<std::string>{"NAMED", "OPTION", "PLAIN"}));
 }
 
 TEST(TextRanking, ThesaurusReachesTheWordsOfTheTopicsBelowATypedWord) {
@@ -405,30 +434,30 @@ TEST_F(Merged, ADamagedIndexCostsTheTextRankingAndIsToldOnce) {
   }
 }
 
-// An index written before it held the lexicon (version 1): the lexicon
-// is built at the first question, and the answers are the same.
-TEST_F(Merged, AnIndexWithoutItsLexiconAnswersAlike) {
+// An index an older zemc wrote: without the field of item lines
+// (version 2), and without the lexicon too (version 1), which is then
+// built at the first question. A base written in zem source marks no
+// item lines, so the answers are the same.
+TEST_F(Merged, AnIndexOfAnOlderVersionAnswersAlike) {
   const char* questions[] = {"usage", "how much room is left on a mounted disk", "copying files",
                              "coppy files", "the usag of the disk", "file space"};
   open();
   std::vector<std::vector<std::string>> want;
   for (const char* q : questions) want.push_back(titles(ask(q)));
 
-  std::string& b = *content.textindex;
-  b.resize(lexicon_at(b));
-  const std::uint32_t version = 1, size = static_cast<std::uint32_t>(b.size()), none = 0;
-  std::memcpy(b.data() + 8, &version, 4);
-  std::memcpy(b.data() + 12, &size, 4);
-  std::memcpy(b.data() + 56, &none, 4);
-  QueryRig old;
-  old.database(content);
-  old.app.config.settings.SEARCH = 1;
-  for (std::size_t i = 0; i < std::size(questions); ++i) {
-    old.app.query.askline = questions[i];
-    normalise(old.app.query);
-    const Decision d = decide(old.app);
-    EXPECT_TRUE(d.index_problem.empty()) << d.index_problem;
-    EXPECT_EQ(titles(d), want[i]) << questions[i];
+  for (const std::uint32_t version : {1u, 2u}) {
+    DatabaseContent older = content;
+    *older.textindex = older_version(*content.textindex, version);
+    QueryRig old;
+    old.database(older);
+    old.app.config.settings.SEARCH = 1;
+    for (std::size_t i = 0; i < std::size(questions); ++i) {
+      old.app.query.askline = questions[i];
+      normalise(old.app.query);
+      const Decision d = decide(old.app);
+      EXPECT_TRUE(d.index_problem.empty()) << "version " << version << ": " << d.index_problem;
+      EXPECT_EQ(titles(d), want[i]) << "version " << version << ": " << questions[i];
+    }
   }
 }
 

@@ -137,6 +137,34 @@ TEST(ZemcImport, PageTextBecomesTopicLines) {
   EXPECT_EQ(lines, (std::vector<std::string>{"text", "text", "text", "[3 more lines of this page do not fit in one topic.]"}));
 }
 
+TEST(ZemcImport, ItemLinesAreTaggedEntriesAndTheirFirstParagraph) {
+  const std::vector<std::string> lines = {
+      "NAME",                                                      // 0
+      "       df - report file system space usage",                // 1
+      "",                                                          // 2
+      "       -h, --human-readable",                               // 3 an option
+      "              print sizes in powers of 1024",               // 4 its text
+      "              (e.g., 1023M)",                               // 5
+      "",                                                          // 6
+      "              A second paragraph of it says less.",         // 7
+      "       -k     like --block-size=1K",                        // 8 option and text on one line
+      "       --sync invoke sync before getting usage info",       // 9
+      "       - a dash and a space begin no item",                 // 10
+      "-x at the margin is no item either",                        // 11
+      "       A plain paragraph goes on",                          // 12
+      "       at the same indentation.",                           // 13
+      "       s/regexp/replacement/",                              // 14 a command
+      "              replace what matches",                        // 15 hanging below it
+      "       -",                                                  // 16 a lone dash
+  };
+  const auto marked = zemc::item_lines(lines);
+  ASSERT_EQ(marked.size(), lines.size());
+  std::vector<std::size_t> items;
+  for (std::size_t n = 0; n < marked.size(); ++n)
+    if (marked[n]) items.push_back(n);
+  EXPECT_EQ(items, (std::vector<std::size_t>{3, 4, 5, 8, 9, 14, 15}));
+}
+
 TEST(ZemcImport, NameLineAndSeeAlsoLinks) {
   std::vector<std::string> lines = {
       "GZIP(1)                  General Commands Manual                 GZIP(1)",

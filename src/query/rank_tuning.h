@@ -26,16 +26,28 @@ struct RankTuning {
   // confirming the first answer). It serves the merged ranking too.
   double margin = 0.25;  // the best topic opens when it outscores the next by this share
 
-  // The full-text ranking. Field weights, in the order names, phrases and
-  // the line that names the topic, first paragraph, the rest: a page's own
-  // name says most, a word deep in its text least. The rest at 0.5, not 1:
-  // a long page names many everyday words in passing (manual pages, right
-  // first / among three on bench/questions/man-tune.txt: 45/69 % at 1,
-  // 49/74 % at 0.5, 49/75 % at 0.25, 53/72 % at 0.1).
-  std::array<double, 4> field_weight = {10.0, 5.0, 2.0, 0.5};
+  // The full-text ranking. Field weights, in the order of text_index.h:
+  // names, phrases and the line that names the topic, first paragraph,
+  // the rest, item lines: a page's own name says most, a word deep in its
+  // text least. The rest at 0.5, not 1: a long page names many everyday
+  // words in passing (manual pages, right first / among three on
+  // bench/questions/man-tune.txt: 45/69 % at 1, 49/74 % at 0.5, 49/75 % at
+  // 0.25, 53/72 % at 0.1). Item lines (an option or command and what it
+  // does) say one task each in the page's own words: between the two.
+  // Manual pages, right first on man-tune (175) / man-heldout and
+  // man-heldout2 together (201): items part of the rest 105 / 103. With
+  // only options taken for items, a field of their own at 0 (left out)
+  // 99 / 96, at 0.75 107 / 107, at 1 109 / 107, at 1.5 110 / 106; with
+  // every tagged entry (commands too) at 1: 108 / 108, among three 145 /
+  // 151 against 144 / 146 before.
+  std::array<double, 5> field_weight = {10.0, 5.0, 2.0, 0.5, 1.0};
   // Length normalisation of each field (0: none, 1: full). Names and
   // phrases are short and alike; a long text repeats a word by its length.
-  std::array<double, 4> field_b = {0.2, 0.4, 0.6, 0.75};
+  // Item lines little: a page with many options holds more tasks, not the
+  // same ones said again (the halves as above, options at 1, right first:
+  // 0.2 109 / 107, 0.4 109 / 107, 0.75 109 / 105, 1 107 / 103; among
+  // three 146 / 148 at 0.2, 144 / 146 at 0.4).
+  std::array<double, 5> field_b = {0.2, 0.4, 0.6, 0.75, 0.2};
   // Saturation: how fast further occurrences stop adding. At 2 rather
   // than 1.2 a word's weighted occurrences in the name line and the first
   // paragraph keep adding after the first (with the rest at 0.5: 49/74 %

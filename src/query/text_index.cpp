@@ -44,7 +44,10 @@ std::optional<std::string> TextIndex::check() {
   if (std::memcmp(b.data(), kTextIndexMagic.data(), kTextIndexMagic.size()) != 0) return "is not a text index";
   const std::uint8_t* h = b.data();
   const std::uint32_t version = read_raw<std::uint32_t>(h + 8);
-  if (version != 1 && version != kTextIndexVersion) return "is of another version";
+  if (version < 1 || version > kTextIndexVersion) return "is of another version";
+  items_ = version >= 3;
+  topic_size_ = items_ ? kFtxTopicSize : kFtxOldTopicSize;
+  posting_size_ = items_ ? kFtxPostingSize : kFtxOldPostingSize;
   const std::uint64_t declared = read_raw<std::uint32_t>(h + 12);
   if (declared != b.size())
     return (b.size() < declared ? "is cut short (" : "has bytes beyond its end (") + std::to_string(b.size()) +
@@ -56,7 +59,8 @@ std::optional<std::string> TextIndex::check() {
   expansion_count_ = read_raw<std::uint32_t>(h + 32);
   strings_size_ = read_raw<std::uint32_t>(h + 36);
   for (int f = 0; f < kTextFields; ++f) {
-    const double a = read_raw<float>(h + 40 + 4 * f);
+    if (f == kFieldItems && !items_) break;
+    const double a = read_raw<float>(h + (f == kFieldItems ? 60 : 40 + 4 * f));
     if (!std::isfinite(a) || a < 0) return "holds a wrong average field length";
     average_[static_cast<std::size_t>(f)] = a;
   }
@@ -66,9 +70,9 @@ std::optional<std::string> TextIndex::check() {
     where = static_cast<std::size_t>(at);
     at += count * size;
   };
-  section(topics_at_, topic_count_, kFtxTopicSize);
+  section(topics_at_, topic_count_, topic_size_);
   section(terms_at_, term_count_, kFtxTermSize);
-  section(postings_at_, posting_count_, kFtxPostingSize);
+  section(postings_at_, posting_count_, posting_size_);
   section(thesaurus_at_, thesaurus_count_, kFtxThesaurusSize);
   section(expansions_at_, expansion_count_, kFtxExpansionSize);
   section(strings_at_, strings_size_, 1);
@@ -91,20 +95,23 @@ std::string_view TextIndex::string_at(std::uint32_t ref) const {
 
 std::array<std::uint32_t, kTextFields> TextIndex::lengths(std::uint32_t n) const {
   std::array<std::uint32_t, kTextFields> l{};
-  if (n < topic_count_) std::memcpy(l.data(), bytes().data() + topics_at_ + std::size_t{n} * kFtxTopicSize + 8, sizeof l);
+  if (n >= topic_count_) return l;
+  const std::uint8_t* p = bytes().data() + topics_at_ + std::size_t{n} * topic_size_;
+  std::memcpy(l.data(), p + 8, kOldTextFields * sizeof l[0]);
+  if (items_) l[kFieldItems] = read_raw<std::uint32_t>(p + 36);
   return l;
 }
 
 double TextIndex::prior(std::uint32_t n) const {
   if (n >= topic_count_) return 0;
-  return std::clamp(read_raw<std::int16_t>(bytes().data() + topics_at_ + std::size_t{n} * kFtxTopicSize + 6) / 1000.0, -1.0,
+  return std::clamp(read_raw<std::int16_t>(bytes().data() + topics_at_ + std::size_t{n} * topic_size_ + 6) / 1000.0, -1.0,
                     1.0);
 }
 
 TextTopic TextIndex::topic(std::uint32_t n) const {
   TextTopic t;
   if (n >= topic_count_) return t;
-  const std::uint8_t* p = bytes().data() + topics_at_ + std::size_t{n} * kFtxTopicSize;
+  const std::uint8_t* p = bytes().data() + topics_at_ + std::size_t{n} * topic_size_;
   t.topic.first_line = read_raw<std::int32_t>(p);
   t.topic.line_count = read_raw<std::int16_t>(p + 4);
   t.prior = prior(n);
@@ -120,7 +127,7 @@ std::optional<std::uint32_t> TextIndex::topic_at(std::int32_t first_line) const 
   std::uint32_t lo = 0, hi = topic_count_;
   while (lo < hi) {
     const std::uint32_t mid = lo + (hi - lo) / 2;
-    const auto line = read_raw<std::int32_t>(base + std::size_t{mid} * kFtxTopicSize);
+    const auto line = read_raw<std::int32_t>(base + std::size_t{mid} * topic_size_);
     if (line == first_line) return mid;
     if (line < first_line)
       lo = mid + 1;
@@ -157,9 +164,10 @@ TextIndex::Postings TextIndex::find(std::string_view term) const {
 TextPosting TextIndex::posting(std::uint32_t n) const {
   TextPosting t;
   if (n >= posting_count_) return t;
-  const std::uint8_t* p = bytes().data() + postings_at_ + std::size_t{n} * kFtxPostingSize;
+  const std::uint8_t* p = bytes().data() + postings_at_ + std::size_t{n} * posting_size_;
   t.topic = read_raw<std::uint32_t>(p);
-  std::memcpy(t.tf.data(), p + 4, kTextFields);
+  std::memcpy(t.tf.data(), p + 4, kOldTextFields);
+  if (items_) t.tf[kFieldItems] = p[8];
   return t;
 }
 
@@ -189,10 +197,10 @@ bool TextIndex::string_ok(std::uint32_t ref) const {
 std::optional<std::string> TextIndex::verify() const {
   const std::uint8_t* b = bytes().data();
   for (std::uint32_t n = 0; n < topic_count_; ++n) {
-    const std::uint8_t* p = b + topics_at_ + std::size_t{n} * kFtxTopicSize;
+    const std::uint8_t* p = b + topics_at_ + std::size_t{n} * topic_size_;
     const std::string at = "topic " + std::to_string(n + 1);
     if (read_raw<std::int32_t>(p) < 1 || read_raw<std::int16_t>(p + 4) < 0) return at + " has no place in the topic base";
-    if (n > 0 && read_raw<std::int32_t>(p) <= read_raw<std::int32_t>(p - kFtxTopicSize)) return at + " is out of order";
+    if (n > 0 && read_raw<std::int32_t>(p) <= read_raw<std::int32_t>(p - topic_size_)) return at + " is out of order";
     const auto prior = read_raw<std::int16_t>(p + 6);
     if (prior < -1000 || prior > 1000) return at + " has a prior outside -1 .. 1";
     for (int k = 0; k < 3; ++k)

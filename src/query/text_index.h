@@ -6,15 +6,16 @@
 // order, each a table of fixed-size records:
 //   header    "ZEMFTX1\n", u32 version, u32 file size, u32 counts of topics,
 //             terms, postings, thesaurus entries, expansions, string bytes,
-//             f32 average length of each field, u32 size of the lexicon,
-//             4 bytes reserved (zero)
-//   topics    36 bytes each, sorted by first line: i32 first line, i16 line
+//             f32 average length of the first four fields, u32 size of the
+//             lexicon, f32 average length of the item lines
+//   topics    40 bytes each, sorted by first line: i32 first line, i16 line
 //             count, i16 prior (thousandths, -1000..1000), u32 length of
-//             each field in terms, u32 string refs of title, snippet and
-//             the phrase it opens with
+//             the first four fields in terms, u32 string refs of title,
+//             snippet and the phrase it opens with, u32 length of the
+//             item lines
 //   terms     12 bytes each, sorted bytewise: u32 string ref, u32 first
 //             posting, u32 number of postings (topics holding the term)
-//   postings  8 bytes each, by term then topic: u32 topic number (from
+//   postings  9 bytes each, by term then topic: u32 topic number (from
 //             0), u8 occurrences in each field (at most 255)
 //   thesaurus 12 bytes each: u32 string ref of the everyday terms (joined
 //             by spaces), u32 first expansion, u32 number of expansions
@@ -22,10 +23,11 @@
 //   strings   u16 length, then the bytes (code page 437)
 //   lexicon   the words of the base's phrases as the ranked search needs
 //             them, laid out as query/lexicon_table.h says
-// Version 1 had no lexicon (its size was reserved and zero); it is still
-// read, and the lexicon is then built at the first question.
-// Every count and reference is checked when it is used, so a damaged file
-// can make an answer worse, never read outside the mapping.
+// Versions 1 and 2 had no field of item lines: their topics are 36
+// bytes (without its length), their postings 8, and the header's last
+// four bytes zero. Version 1 had no lexicon either (its size was zero).
+// Both are still read: the item lines of their topics are empty, and
+// the lexicon of a version 1 index is built at the first question.
 #pragma once
 
 #include <array>
@@ -45,19 +47,27 @@ namespace zem {
 
 inline constexpr std::string_view kTextIndexExt = ".FTX";
 inline constexpr std::string_view kTextIndexMagic = "ZEMFTX1\n";
-inline constexpr std::uint32_t kTextIndexVersion = 2;
+inline constexpr std::uint32_t kTextIndexVersion = 3;
 // A larger file is not an index zemc wrote (it would be twice the largest
 // topic base a base can hold).
 inline constexpr std::uint64_t kTextIndexMaxBytes = std::uint64_t{1} << 31;
 
-// The fields of a topic, from the most telling to the least.
-enum TextField : int { kFieldNames = 0, kFieldPhrases = 1, kFieldLead = 2, kFieldRest = 3 };
-inline constexpr int kTextFields = 4;
+// The fields of a topic: its names, its phrases and the line that names
+// it, its first paragraph, the rest of its text, and its item lines: the
+// entries of a list that each say what one option, command or key does
+// (an importer marks them; they are not in the rest, and come last
+// because version 3 added them).
+enum TextField : int { kFieldNames = 0, kFieldPhrases = 1, kFieldLead = 2, kFieldRest = 3, kFieldItems = 4 };
+inline constexpr int kTextFields = 5;
+// The fields of an index of version 1 or 2, the first ones.
+inline constexpr int kOldTextFields = 4;
 
 inline constexpr std::size_t kFtxHeaderSize = 64;
-inline constexpr std::size_t kFtxTopicSize = 36;
+inline constexpr std::size_t kFtxTopicSize = 40;
+inline constexpr std::size_t kFtxOldTopicSize = 36;
 inline constexpr std::size_t kFtxTermSize = 12;
-inline constexpr std::size_t kFtxPostingSize = 8;
+inline constexpr std::size_t kFtxPostingSize = 9;
+inline constexpr std::size_t kFtxOldPostingSize = 8;
 inline constexpr std::size_t kFtxThesaurusSize = 12;
 inline constexpr std::size_t kFtxExpansionSize = 4;
 
@@ -122,6 +132,9 @@ class TextIndex {
   std::string_view term_at(std::uint32_t n) const;
 
   std::variant<std::vector<std::uint8_t>, MappedFile> owner_;
+  // The record sizes of the index's version.
+  std::size_t topic_size_ = kFtxTopicSize, posting_size_ = kFtxPostingSize;
+  bool items_ = true;  // it has the field of item lines
   std::uint32_t topic_count_ = 0, term_count_ = 0, posting_count_ = 0, thesaurus_count_ = 0, expansion_count_ = 0,
                 strings_size_ = 0;
   std::array<double, kTextFields> average_{};

@@ -180,7 +180,8 @@ class Compiler {
       for (std::size_t n = 0; n < lines.size(); ++n) {
         if (own_head && n == head) continue;
         const bool lead = n >= lead_first && n < lead_end;
-        (x.text[lead ? zem::kFieldLead : zem::kFieldRest] += lines[n]) += '\n';
+        const bool item = n < t.items.size() && t.items[n];
+        (x.text[lead ? zem::kFieldLead : item ? zem::kFieldItems : zem::kFieldRest] += lines[n]) += '\n';
       }
       writer.add(x);
     }

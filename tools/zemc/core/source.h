@@ -36,6 +36,7 @@ struct Topic {
   std::vector<std::string> names;  // names that lead to it exactly (du)
   std::string head;                // the line that names it (du - estimate file space usage)
   std::size_t lead_first = 0, lead_end = 0;  // the lines of its first paragraph
+  std::vector<bool> items;  // by line: it is part of an item of a list, such as an option and what it does
   double prior = 0;  // -1 .. 1: how much less (or more) it counts than other topics; 0 neutral
 };
 

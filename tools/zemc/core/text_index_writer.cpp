@@ -133,13 +133,12 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
     append_raw(topic_table, x.topic.first_line);
     append_raw(topic_table, x.topic.line_count);
     append_raw(topic_table, static_cast<std::int16_t>(std::lround(std::clamp(x.prior, -1.0, 1.0) * 1000)));
-    for (std::size_t f = 0; f < zem::kTextFields; ++f) {
-      append_raw(topic_table, x.lengths[f]);
-      total[f] += x.lengths[f];
-    }
+    for (std::size_t f = 0; f < zem::kTextFields; ++f) total[f] += x.lengths[f];
+    for (std::size_t f = 0; f < zem::kOldTextFields; ++f) append_raw(topic_table, x.lengths[f]);
     append_raw(topic_table, strings.ref(x.title));
     append_raw(topic_table, strings.ref(x.snippet));
     append_raw(topic_table, strings.ref(x.phrase));
+    append_raw(topic_table, x.lengths[zem::kFieldItems]);
   }
   term_table.reserve(terms_.size() * 12);
   posting_table.reserve(postings_.size() * (4 + zem::kTextFields));
@@ -178,9 +177,12 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
   append_raw(out, static_cast<std::uint32_t>(expand.size()));
   append_raw(out, expansions);
   append_raw(out, static_cast<std::uint32_t>(strings.pool().size()));
-  for (std::size_t f = 0; f < zem::kTextFields; ++f)
-    append_raw(out, static_cast<float>(heads_.empty() ? 0.0 : total[f] / static_cast<double>(heads_.size())));
+  const auto average = [&](std::size_t f) {
+    return static_cast<float>(heads_.empty() ? 0.0 : total[f] / static_cast<double>(heads_.size()));
+  };
+  for (std::size_t f = 0; f < zem::kOldTextFields; ++f) append_raw(out, average(f));
   append_raw(out, static_cast<std::uint32_t>(lexicon.size()));
+  append_raw(out, average(zem::kFieldItems));
   out.resize(zem::kFtxHeaderSize, '\0');
   out += topic_table;
   out += term_table;

@@ -192,6 +192,7 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
     for (const auto& n : page.names) names += (names.empty() ? "" : ", ") + n;
     topic.head = names + " - " + page.description;
     std::tie(topic.lead_first, topic.lead_end) = lead;
+    topic.items = item_lines(topic.lines);
     topic.prior = page.prior;
     unknown += page.unknown;
     if (options.verbose && page.unknown)

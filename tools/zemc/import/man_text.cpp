@@ -118,6 +118,26 @@ void cut_lines(std::vector<std::string>& lines, std::size_t max_lines) {
                   " more lines of this page do not fit in one topic.]");
 }
 
+std::vector<bool> item_lines(const std::vector<std::string>& lines) {
+  std::vector<bool> out(lines.size(), false);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const auto indent = lines[n].find_first_not_of(' ');
+    if (indent == 0 || indent == std::string::npos) continue;
+    const bool dash = lines[n].compare(indent, 1, "-") == 0 && indent + 1 < lines[n].size() && lines[n][indent + 1] != ' ';
+    const auto next = n + 1 < lines.size() ? lines[n + 1].find_first_not_of(' ') : std::string::npos;
+    const bool hanging = next != std::string::npos && next > indent;
+    if (!dash && !hanging) continue;
+    out[n] = true;
+    for (++n; n < lines.size(); ++n) {
+      const auto deeper = lines[n].find_first_not_of(' ');
+      if (deeper == std::string::npos || deeper <= indent) break;
+      out[n] = true;
+    }
+    --n;
+  }
+  return out;
+}
+
 NameLine read_name_line(const std::vector<std::string>& lines) {
   NameLine out;
   const auto [first, last] = section_lines(lines, "NAME");

@@ -35,6 +35,14 @@ std::vector<std::string> fit_line(const std::string& line, std::size_t width = 7
 // lines were left out.
 void cut_lines(std::vector<std::string>& lines, std::size_t max_lines);
 
+// Which lines are items of a tagged list: an option, command or key and
+// what it does. An item begins with an indented line that starts with an
+// option ("-i, --inodes", "--sync invoke sync ...") or that the next line
+// hangs below, indented deeper ("s/regexp/replacement/"), and holds the
+// first paragraph indented beneath it. Items say what a program does in
+// its own words, one task at a time.
+std::vector<bool> item_lines(const std::vector<std::string>& lines);
+
 struct NameLine {
   std::vector<std::string> names;  // as listed before the dash
   std::string description;         // after it, on one line
