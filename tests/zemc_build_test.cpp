@@ -37,9 +37,9 @@ TEST(ZemcBuild, LaysOutTopicsInSourceOrder) {
   ASSERT_TRUE(b.errors.empty()) << b.errors.front();
   const auto& c = b.compiled.content;
   ASSERT_EQ(c.lines.size(), 5u);  // blank lines at a topic's end only separate it from the next
-  EXPECT_EQ(c.lines[0], "line one" + std::string(70, ' '));
-  EXPECT_EQ(c.lines[2], "line three" + std::string(68, ' '));
-  EXPECT_EQ(c.lines[3].substr(0, 25), "@ starts with an at sign ");
+  EXPECT_EQ(c.lines[0], "line one");
+  EXPECT_EQ(c.lines[2], "line three");  // the writer fills each record with spaces
+  EXPECT_EQ(c.lines[3], "@ starts with an at sign");
   EXPECT_EQ(c.lines[4].substr(0, 8), "caf\x82 \xB3 \x0D");
 
   using P = std::vector<std::pair<std::string, std::pair<int, int>>>;

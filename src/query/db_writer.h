@@ -23,7 +23,7 @@ struct DatabaseContent {
   std::array<std::vector<PhraseEntry>, 5> phrases;             // [1..4]: phrase index n
   std::vector<std::string> words;                              // vocabulary
   std::vector<std::pair<std::string, std::string>> synonyms;   // word, replacement
-  std::vector<std::string> lines;                              // topic base lines (78 bytes, space-filled)
+  std::vector<std::string> lines;                              // topic base lines (written filled or cut to 78 bytes)
   std::optional<std::string> defphrase;                        // the .MK file's text, when given
   std::optional<std::string> textindex;                        // the .FTX file's bytes, when given
 };

@@ -2,6 +2,7 @@
 #include "compiler.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -188,18 +189,14 @@ class Compiler {
     out_.content.textindex = writer.bytes(src_.thesaurus, zem::lexicon_table_bytes(zem::key_files(out_.content)));
   }
 
-  // The topics' lines, in order, each its record long; the source has no
-  // more use for them.
+  // The topics' lines, in order; the source has no more use for them. The
+  // writer fills or cuts each to its record.
   void take_lines() {
     std::size_t count = 0;
     for (const auto& topic : src_.topics) count += topic.lines.size();
     auto& lines = out_.content.lines;
     lines.reserve(count);
-    for (auto& topic : src_.topics)
-      for (auto& l : topic.lines) {
-        lines.push_back(std::move(l));
-        lines.back().resize(zem::kLineRecLength, ' ');
-      }
+    for (auto& topic : src_.topics) std::move(topic.lines.begin(), topic.lines.end(), std::back_inserter(lines));
   }
 
   static bool blank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
