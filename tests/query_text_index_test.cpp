@@ -75,20 +75,18 @@ struct Indexed {
   WordRules rules;
 };
 
-// Priors and item lines (an importer's marks: an option and what it
-// does) are given by topic, in order.
-Indexed index_source(const std::string& source, const std::string& thesaurus = {},
-                     const std::vector<double>& priors = {}, const std::vector<std::vector<bool>>& items = {}) {
+// What an importer sets beside the text (a prior, item lines, a title
+// and summary) is set on the parsed topics by `imported`.
+using Imported = std::function<void(std::vector<zemc::Topic>&)>;
+
+Indexed index_source(const std::string& source, const std::string& thesaurus = {}, const Imported& imported = {}) {
   Indexed x;
   zemc::testing::Sources s{{{"main.zh", source}}};
   auto parsed = s.parse();
   std::vector<zemc::Diagnostic> errors;
   zemc::parse_thesaurus(thesaurus, 0, parsed.source.thesaurus, errors);
   EXPECT_TRUE(errors.empty());
-  for (std::size_t i = 0; i < priors.size() && i < parsed.source.topics.size(); ++i)
-    parsed.source.topics[i].prior = priors[i];
-  for (std::size_t i = 0; i < items.size() && i < parsed.source.topics.size(); ++i)
-    parsed.source.topics[i].items = items[i];
+  if (imported) imported(parsed.source.topics);
   x.built.parsed = parsed;
   x.built.compiled = zemc::compile(parsed.source);
   EXPECT_TRUE(x.built.compiled.errors.empty());
@@ -169,8 +167,8 @@ TEST(TextRanking, FieldsWeighTheWordWhereItStands) {
       "\n"
       "  -a, --all\n"
       "      take each archive as well\n";
-  const std::vector<bool> marks = {false, false, false, false, true, true};
-  EXPECT_EQ(ranked(index_source(twice, {}, {}, {{}, {}, marks}), "archive"),
+  const auto marked = [](std::vector<zemc::Topic>& t) { t[2].items = {false, false, false, false, true, true}; };
+  EXPECT_EQ(ranked(index_source(twice, {}, marked), "archive"),
             (std::vector<std::string>{"NAMED", "OPTION", "PLAIN"}));
 }
 
@@ -226,7 +224,12 @@ TEST(TextRanking, ASummaryThatSaysTheQuestionCountsMore) {
       "Sorter: sort lines of text files\n"
       "@topic other\n"
       "Other: count the lines\n";
-  const Indexed x = index_source(source);
+  // The first two as an importer makes them, with a title and a summary
+  // line; the last is written, its first line no summary written for it.
+  const Indexed x = index_source(source, {}, [](std::vector<zemc::Topic>& t) {
+    t[0].title = "listing(1)";
+    t[1].title = "sorter(1)";
+  });
   const auto terms = question_terms(*x.index, x.rules, "sort lines");
   const auto plain = rank_text(*x.index, terms);
   auto favoured = plain;
@@ -236,12 +239,40 @@ TEST(TextRanking, ASummaryThatSaysTheQuestionCountsMore) {
   for (const TextScore& p : plain) {
     for (const TextScore& f : favoured) {
       if (p.topic != f.topic) continue;
-      if (x.index->topic(p.topic).phrase == "LISTING")
-        EXPECT_DOUBLE_EQ(f.score, p.score);  // its summary says none of the question
-      else
+      const std::string phrase = x.index->topic(p.topic).phrase;
+      if (phrase == "SORTER")
         EXPECT_GT(f.score, p.score);
+      else
+        EXPECT_DOUBLE_EQ(f.score, p.score) << phrase;  // says none of the question; no summary
     }
   }
+}
+
+TEST(TextRanking, AMenuLineDescribesTheTopicItLinksTo) {
+  const std::string source =
+      "@topic archives\n"
+      "Archives\n"
+      "\n"
+      "  |Unpack|    take the files out of an archive\n"
+      "  |Pack|      put several into one\n"
+      "  |Unpack| or |Pack| handles tarballs\n"
+      "  See |Unpack| to open zips.\n"
+      "  |Archives|  this very list, reordered\n"
+      "@topic unpack\n"
+      "Unpack\n"
+      "\n"
+      "Run the right tool for the kind.\n"
+      "@topic pack\n"
+      "Pack\n"
+      "\n"
+      "Choose a format first.\n";
+  const Indexed x = index_source(source);
+  // Its menu line's words stand in the lead of the topic linked to, above
+  // the list that holds them deep in its text.
+  EXPECT_EQ(ranked(x, "take the files out"), (std::vector<std::string>{"UNPACK", "ARCHIVES"}));
+  // No menu line: two links, one not at the start, one to the list itself.
+  for (const char* q : {"tarballs", "open zips", "reordered"})
+    EXPECT_EQ(ranked(x, q), std::vector<std::string>{"ARCHIVES"}) << q;
 }
 
 TEST(TextRanking, PriorsBreakNearTiesOnly) {
@@ -258,11 +289,16 @@ TEST(TextRanking, PriorsBreakNearTiesOnly) {
       "Compress: compress a file\n";
   EXPECT_EQ(ranked(index_source(source), "compress"), (std::vector<std::string>{"COMPRESS", "ONE", "TWO"}));
   // Equal texts: the prior decides.
-  EXPECT_EQ(ranked(index_source(source, {}, {-1, 0, 0}), "compress"),
+  const auto priors = [](std::vector<double> p) {
+    return [p](std::vector<zemc::Topic>& t) {
+      for (std::size_t i = 0; i < p.size(); ++i) t[i].prior = p[i];
+    };
+  };
+  EXPECT_EQ(ranked(index_source(source, {}, priors({-1, 0, 0})), "compress"),
             (std::vector<std::string>{"COMPRESS", "TWO", "ONE"}));
   // The word where it tells more is not outweighed by the lowest prior
   // against the highest.
-  EXPECT_EQ(ranked(index_source(source, {}, {1, 1, -1}), "compress")[0], "COMPRESS");
+  EXPECT_EQ(ranked(index_source(source, {}, priors({1, 1, -1})), "compress")[0], "COMPRESS");
 }
 
 TEST(Thesaurus, ErrorsNameTheLine) {

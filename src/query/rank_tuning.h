@@ -70,7 +70,9 @@ struct RankTuning {
   // more (text_rank.h, favour_summaries). Manual pages, both tuning sets,
   // right first / among three: 58/82 % at 0, 60/82 % at 0.5, 60/82 % at 1,
   // 60/79 % at 2; the demo, whose snippets are a topic's first line rather
-  // than a summary, 83/94 % at 0 and 84/91 % from 0.5 on.
+  // than a summary, 83/94 % at 0 and 84/91 % from 0.5 on; since only
+  // topics with a summary of their own are raised, the demo is not
+  // touched by it.
   double summary = 0.5;
   // The text ranks a question only when the base knows more than this
   // share of its telling words (decide.cpp, known_share). At 1 a single

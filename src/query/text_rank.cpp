@@ -119,8 +119,10 @@ void favour_summaries(const TextIndex& index, const WordRules& rules, const std:
   if (typed <= 0) return;
   std::vector<std::string> words;
   for (TextScore& s : ranked) {
+    const TextTopic topic = index.topic(s.topic);
+    if (topic.title.empty()) continue;
     words.clear();
-    rules.terms(index.topic(s.topic).snippet, words);
+    rules.terms(topic.snippet, words);
     double said = 0;
     for (std::size_t i = 0; i < terms.size(); ++i)
       if (std::find(words.begin(), words.end(), terms[i].term) != words.end()) said += terms[i].weight * idf[i];

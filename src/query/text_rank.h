@@ -53,6 +53,9 @@ std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<Query
 // weighted by how rare they are, and sorts them again. The summary is
 // where a page says what it is for in a few words; the ranking by text
 // alone lets many mentions deep in a long page count nearly as much.
+// Only a topic with a title of its own (an imported one: du(1)) has a
+// summary written for it; a written topic's snippet is its first line,
+// which may hold a question's word by chance.
 void favour_summaries(const TextIndex& index, const WordRules& rules, const std::vector<QueryTerm>& terms,
                       std::vector<TextScore>& ranked, const RankTuning& tuning = {});
 

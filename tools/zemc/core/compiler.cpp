@@ -155,6 +155,7 @@ class Compiler {
     const zem::WordRules rules(out_.content.synonyms);
     TextIndexWriter writer(rules);
     IndexedTopic x;  // its texts keep their room from topic to topic
+    const std::vector<std::string> lent = menu_lines();
     for (std::size_t i = 0; i < src_.topics.size(); ++i) {
       const Topic& t = src_.topics[i];
       const auto& lines = t.lines;
@@ -178,6 +179,7 @@ class Compiler {
       for (const auto& n : t.names) (x.text[zem::kFieldNames] += n) += '\n';
       for (const auto& p : t.phrases) (x.text[zem::kFieldPhrases] += p.text) += '\n';
       x.text[zem::kFieldPhrases] += head_text;
+      x.text[zem::kFieldLead] += lent[i];
       for (std::size_t n = 0; n < lines.size(); ++n) {
         if (own_head && n == head) continue;
         const bool lead = n >= lead_first && n < lead_end;
@@ -187,6 +189,31 @@ class Compiler {
       writer.add(x);
     }
     out_.content.textindex = writer.bytes(src_.thesaurus, zem::lexicon_table_bytes(zem::key_files(out_.content)));
+  }
+
+  // What the menus of other topics say of each topic: a menu line begins
+  // with its only link, to another topic, and says in a few words what is
+  // there ("|List archive|  look inside without unpacking"). Those words
+  // describe the topic linked to, in the words of someone who chose them
+  // for it, and count as its lead.
+  std::vector<std::string> menu_lines() const {
+    std::vector<std::string> lent(src_.topics.size());
+    for (std::size_t i = 0; i < src_.topics.size(); ++i) {
+      for (const auto& line : src_.topics[i].lines) {
+        const auto start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line[start] != '|') continue;
+        const auto scan = scan_links(line);
+        if (scan.links.size() != 1) continue;
+        const LineLink& link = scan.links.front();
+        const auto after = static_cast<std::size_t>(link.column) + link.text.size();  // past the closing bar
+        if (line.find_first_not_of(' ', after) == std::string::npos) continue;
+        if (classify_target(link.target) != LinkKind::kPhrase) continue;
+        const auto home = phrases_.find(link.target);
+        if (home == phrases_.end() || home->second.topic == i) continue;
+        (lent[home->second.topic] += line) += '\n';
+      }
+    }
+    return lent;
   }
 
   // The topics' lines, in order; the source has no more use for them. The
