@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/ranked_question.h"
+#include "core/text_index_writer.h"
 #include "app/maincycle.h"
 #include "query/text_index.h"
 #include "query/text_rank.h"
@@ -137,6 +138,48 @@ TEST(TextIndex, ReadsBackWhatZemcWrote) {
   EXPECT_TRUE(x.index->has("DIRECTORY"));
   EXPECT_FALSE(x.index->has("THE"));  // a common word
   EXPECT_EQ(x.index->find("ARCHIVE").count, 2u);
+}
+
+// The writer counts a term in each field and topic it stands in, and
+// lists topics by first line whatever order they come in.
+TEST(TextIndex, ATermCountsWhereverItStandsAndTopicsGoByFirstLine) {
+  zemc::IndexedTopic later, earlier;
+  later.topic = {5, 2};
+  later.text[kFieldLead] = "copy files\ncopy files";
+  later.text[kFieldRest] = "copy files here";
+  earlier.topic = {1, 4};
+  earlier.text[kFieldRest] = "copy files\nmove files";
+  std::string why;
+  const auto bytes = zemc::text_index_bytes({later, earlier}, WordRules(), {});
+  const auto index = TextIndex::from(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), why);
+  ASSERT_TRUE(index) << why;
+  ASSERT_EQ(index->topics(), 2u);
+  EXPECT_EQ(index->topic(0).topic.first_line, 1);
+  EXPECT_EQ(index->lengths(0)[kFieldRest], 4u);
+  EXPECT_EQ(index->lengths(1)[kFieldLead], 4u);
+  EXPECT_EQ(index->lengths(1)[kFieldRest], 3u);
+  struct Want {
+    const char* term;
+    std::uint32_t topic;
+    std::uint8_t lead, rest;
+  };
+  const std::vector<std::vector<Want>> wanted = {
+      {{"COPY", 0, 0, 1}, {"COPY", 1, 2, 1}},
+      {{"FILE", 0, 0, 2}, {"FILE", 1, 2, 1}},
+      {{"HERE", 1, 0, 1}},
+      {{"MOVE", 0, 0, 1}},
+  };
+  for (const auto& list : wanted) {
+    SCOPED_TRACE(list.front().term);
+    const auto found = index->find(list.front().term);
+    ASSERT_EQ(found.count, list.size());
+    for (std::uint32_t k = 0; k < found.count; ++k) {
+      const TextPosting p = index->posting(found.first + k);
+      EXPECT_EQ(p.topic, list[k].topic);
+      EXPECT_EQ(p.tf[kFieldLead], list[k].lead);
+      EXPECT_EQ(p.tf[kFieldRest], list[k].rest);
+    }
+  }
 }
 
 TEST(TextRanking, FieldsWeighTheWordWhereItStands) {

@@ -86,8 +86,14 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
 
   // The terms sorted, and each term's postings together in that order.
   std::vector<std::uint32_t> sorted(terms_.size());
-  std::iota(sorted.begin(), sorted.end(), 0u);
-  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) { return *terms_[a] < *terms_[b]; });
+  {
+    // Sorted as views beside their numbers: a base of every manual page
+    // has a million terms, and a comparison reaches the bytes at once.
+    std::vector<std::pair<std::string_view, std::uint32_t>> by_text(terms_.size());
+    for (std::uint32_t n = 0; n < terms_.size(); ++n) by_text[n] = {*terms_[n], n};
+    std::sort(by_text.begin(), by_text.end());
+    for (std::size_t k = 0; k < by_text.size(); ++k) sorted[k] = by_text[k].second;
+  }
   std::vector<std::size_t> listed(terms_.size(), 0);  // postings by term number
   for (const auto& p : postings_) ++listed[p.term];
   std::vector<std::size_t> offset(terms_.size());

@@ -66,7 +66,8 @@ class TextIndexWriter {
   std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> numbers_;
   std::vector<const std::string*> terms_;  // by number; the map's keys stay where they are
   std::vector<Posting> postings_;          // topic by topic
-  // For the topic being added: the place of each term's counts, or kNone.
+  // By term number: where the term's counts for the topic being added
+  // stand in postings_ (a place before that topic's first is stale).
   std::vector<std::uint32_t> slot_;
 };
 
