@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 
 #include "query/raw_value.h"
 
@@ -46,10 +47,37 @@ std::string joined(const std::vector<std::string>& terms) {
 
 }  // namespace
 
-std::uint32_t TextIndexWriter::term_number(std::string_view term) {
-  if (const auto it = numbers_.find(term); it != numbers_.end()) return it->second;
-  const auto n = static_cast<std::uint32_t>(terms_.size());
-  terms_.push_back(&numbers_.emplace(term, n).first->first);
+namespace {
+
+std::uint32_t hash_of(std::string_view term) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(term));
+}
+
+}  // namespace
+
+void TextIndexWriter::grow_table() {
+  std::vector<Slot> old(std::max<std::size_t>(table_.size() * 2, 1024));
+  old.swap(table_);
+  const std::size_t mask = table_.size() - 1;
+  for (const Slot& s : old)
+    if (s.number) {
+      std::size_t i = s.hash & mask;
+      while (table_[i].number) i = (i + 1) & mask;
+      table_[i] = s;
+    }
+}
+
+std::uint32_t TextIndexWriter::term_number(std::string_view text) {
+  if (2 * (at_.size() + 1) > table_.size()) grow_table();
+  const std::uint32_t hash = hash_of(text);
+  const std::size_t mask = table_.size() - 1;
+  std::size_t i = hash & mask;
+  for (; table_[i].number; i = (i + 1) & mask)
+    if (table_[i].hash == hash && term(table_[i].number - 1) == text) return table_[i].number - 1;
+  const auto n = static_cast<std::uint32_t>(at_.size() - 1);
+  spelled_ += text;
+  at_.push_back(spelled_.size());
+  table_[i] = {n + 1, hash};
   slot_.push_back(0);
   return n;
 }
@@ -85,18 +113,19 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
   for (std::uint32_t p = 0; p < order.size(); ++p) place[order[p]] = p;
 
   // The terms sorted, and each term's postings together in that order.
-  std::vector<std::uint32_t> sorted(terms_.size());
+  const auto terms = static_cast<std::uint32_t>(at_.size() - 1);
+  std::vector<std::uint32_t> sorted(terms);
   {
     // Sorted as views beside their numbers: a base of every manual page
     // has a million terms, and a comparison reaches the bytes at once.
-    std::vector<std::pair<std::string_view, std::uint32_t>> by_text(terms_.size());
-    for (std::uint32_t n = 0; n < terms_.size(); ++n) by_text[n] = {*terms_[n], n};
+    std::vector<std::pair<std::string_view, std::uint32_t>> by_text(terms);
+    for (std::uint32_t n = 0; n < terms; ++n) by_text[n] = {term(n), n};
     std::sort(by_text.begin(), by_text.end());
     for (std::size_t k = 0; k < by_text.size(); ++k) sorted[k] = by_text[k].second;
   }
-  std::vector<std::size_t> listed(terms_.size(), 0);  // postings by term number
+  std::vector<std::size_t> listed(terms, 0);  // postings by term number
   for (const auto& p : postings_) ++listed[p.term];
-  std::vector<std::size_t> offset(terms_.size());
+  std::vector<std::size_t> offset(terms);
   std::size_t at = 0;
   for (const auto n : sorted) {
     offset[n] = at;
@@ -146,12 +175,12 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
     append_raw(topic_table, strings.ref(x.phrase));
     append_raw(topic_table, x.lengths[zem::kFieldItems]);
   }
-  term_table.reserve(terms_.size() * 12);
+  term_table.reserve(terms * zem::kFtxTermSize);
   posting_table.reserve(postings_.size() * (4 + zem::kTextFields));
   std::uint32_t count = 0;
   std::size_t next = 0;
   for (const auto n : sorted) {
-    append_raw(term_table, strings.ref(*terms_[n]));
+    append_raw(term_table, strings.ref(term(n)));
     append_raw(term_table, count);
     append_raw(term_table, static_cast<std::uint32_t>(listed[n]));
     for (std::size_t k = 0; k < listed[n]; ++k, ++next) {
@@ -178,7 +207,7 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
   append_raw(out, zem::kTextIndexVersion);
   append_raw(out, static_cast<std::uint32_t>(size));
   append_raw(out, static_cast<std::uint32_t>(heads_.size()));
-  append_raw(out, static_cast<std::uint32_t>(terms_.size()));
+  append_raw(out, terms);
   append_raw(out, count);
   append_raw(out, static_cast<std::uint32_t>(expand.size()));
   append_raw(out, expansions);

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "query/database.h"
@@ -56,16 +55,24 @@ class TextIndexWriter {
   };
 
   std::uint32_t term_number(std::string_view term);
+  std::string_view term(std::uint32_t n) const { return std::string_view(spelled_).substr(at_[n], at_[n + 1] - at_[n]); }
+  void grow_table();
 
   const zem::WordRules& rules_;
   std::vector<Head> heads_;
-  struct Hash {  // looked up by a view of the term
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // The terms by number, spelled one after another: term n is
+  // spelled_[at_[n], at_[n + 1]). A base of every manual page has a
+  // million of them, met fifteen million times, so they are found through
+  // a table of their own (open addressing, a slot holding a number and a
+  // part of the term's hash) rather than a map of strings.
+  std::string spelled_;
+  std::vector<std::size_t> at_ = {0};
+  struct Slot {
+    std::uint32_t number = 0;  // the term's number + 1; 0: empty
+    std::uint32_t hash = 0;
   };
-  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> numbers_;
-  std::vector<const std::string*> terms_;  // by number; the map's keys stay where they are
-  std::vector<Posting> postings_;          // topic by topic
+  std::vector<Slot> table_;  // a power of two long, at most half full
+  std::vector<Posting> postings_;  // topic by topic
   // By term number: where the term's counts for the topic being added
   // stand in postings_ (a place before that topic's first is stale).
   std::vector<std::uint32_t> slot_;
