@@ -8,16 +8,18 @@
 #include <map>
 #include <ostream>
 #include <thread>
-#include <tuple>
 
 #include "child_process.h"
 #include "core/compiler.h"
+#include "import_info.h"
 #include "man_config.h"
 #include "man_index.h"
 #include "man_pages.h"
 #include "man_phrases.h"
 #include "dpkg_base.h"
 #include "man_prior.h"
+#include "man_text.h"
+#include "man_topic.h"
 #include "core/output.h"
 #include "core/thesaurus.h"
 #include "query/database.h"
@@ -85,35 +87,12 @@ bool is_thesaurus(const std::string& path) {
   return false;
 }
 
-// The lines of a page's first paragraph of DESCRIPTION (its lead), as
-// [first, end); an empty range where it has none.
-std::pair<std::size_t, std::size_t> description_lead(const std::vector<std::string>& lines) {
-  std::size_t n = 0;
-  while (n < lines.size() && lines[n] != "DESCRIPTION") ++n;
-  ++n;
-  while (n < lines.size() && lines[n].find_first_not_of(' ') == std::string::npos) ++n;
-  std::size_t end = n;
-  while (end < lines.size() && lines[end].find_first_not_of(' ') != std::string::npos && lines[end].front() == ' ')
-    ++end;
-  return {std::min(n, lines.size()), std::min(end, lines.size())};
-}
-
 Phrase make_phrase(const std::string& text, std::uint32_t file) {
   Phrase p;
   p.text = text;
   p.words = static_cast<int>(std::count(text.begin(), text.end(), ' ')) + 1;
   p.where = {file, 0, 0};
   return p;
-}
-
-Topic make_topic(std::vector<std::string> lines, const std::vector<std::string>& phrases, std::uint32_t file) {
-  Topic t;
-  t.where = {file, 0, 0};
-  cut_lines(lines, static_cast<std::size_t>(zem::kMaxRecords));
-  for (std::size_t n = 0; n < lines.size(); ++n) t.line_where.push_back({file, static_cast<std::uint32_t>(n + 1), 1});
-  t.lines = std::move(lines);
-  for (const auto& p : phrases) t.phrases.push_back(make_phrase(p, file));
-  return t;
 }
 
 }  // namespace
@@ -172,7 +151,9 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
   // The index first, then the pages in order; Location::file names the page.
   HelpSource source;
   source.files.push_back("(index)");
-  source.topics.push_back(make_topic(index_lines(pages, plan, options.find.sections), plan.index_phrases, 0));
+  auto index = index_lines(pages, plan, options.find.sections);
+  cut_lines(index, static_cast<std::size_t>(zem::kMaxRecords));
+  source.topics.push_back(imported_topic(std::move(index), plan.index_phrases, 0));
   std::size_t unknown = 0;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     auto& page = pages[p];
@@ -181,19 +162,8 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
       return linked[static_cast<std::size_t>(&r - page.refs.data())];
     });
     source.files.push_back(page.file.string());
-    const auto lead = description_lead(page.lines);
     source.topics.push_back(
-        make_topic(std::move(page.lines), plan.page_phrases[p], static_cast<std::uint32_t>(source.files.size() - 1)));
-    Topic& topic = source.topics.back();
-    topic.title = page.name + "(" + page.section + ")";
-    topic.snippet = page.description;
-    topic.names = page.names;
-    std::string names;
-    for (const auto& n : page.names) names += (names.empty() ? "" : ", ") + n;
-    topic.head = names + " - " + page.description;
-    std::tie(topic.lead_first, topic.lead_end) = lead;
-    topic.items = item_lines(topic.lines);
-    topic.prior = page.prior;
+        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(source.files.size() - 1)));
     unknown += page.unknown;
     if (options.verbose && page.unknown)
       err << "zemc: " << page.name << "(" << page.section << "): " << page.unknown

@@ -11,6 +11,8 @@
 
 #include "child_process.h"
 #include "core/output.h"
+#include "core/thesaurus.h"
+#include "dpkg_base.h"
 #include "core/stage_times.h"
 #include "import_info.h"
 #include "import_state.h"
@@ -19,6 +21,8 @@
 #include "man_index.h"
 #include "man_pages.h"
 #include "man_phrases.h"
+#include "man_prior.h"
+#include "man_topic.h"
 #include "platform/command_line.h"
 #include "progress_line.h"
 #include "query/database.h"
@@ -132,6 +136,9 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
     err << "zemc: no manual page or Info manual could be imported; nothing written\n";
     return kNothing;
   }
+  // The pages' priors, as import-man gives them.
+  const auto priors = page_priors(pages, base_system_pages());
+  for (std::size_t i = 0; i < pages.size(); ++i) pages[i].prior = priors[i];
 
   // Phrases: the pages' plan, then the manuals' through the same book.
   // Topic 0 is the index, 1.. the pages, then the nodes.
@@ -168,11 +175,10 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
     });
     if (const auto l = info_link(page, manuals, info); l && !page.lines.empty())
       page.lines.insert(page.lines.begin() + 1, {"", "The Info manual tells more: |" + *l + "|"});
-    cut_lines(page.lines, static_cast<std::size_t>(zem::kMaxRecords));
     source.files.push_back(page.file.string());
     unknown += page.unknown;
-    source.topics.push_back(imported_topic(std::move(page.lines), plan.page_phrases[p],
-                                           static_cast<std::uint32_t>(source.files.size() - 1)));
+    source.topics.push_back(
+        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(source.files.size() - 1)));
   }
   std::size_t nodes = 0;
   for (std::size_t m = 0; m < manuals.size(); ++m) {
@@ -180,6 +186,11 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
     const auto file = static_cast<std::uint32_t>(source.files.size() - 1);
     for (std::size_t n = 0; n < manuals[m].nodes.size(); ++n, ++nodes)
       source.topics.push_back(imported_topic(info.topic_lines(m, n, unknown), info.phrases(m, n), file));
+  }
+  {
+    std::vector<std::string> names;
+    std::vector<Diagnostic> errors;  // the built-in thesaurus has none: a test holds it so
+    read_thesauri(true, {}, names, source.thesaurus, errors);
   }
   for (const auto& list : {plan.synonyms, info.synonyms()})
     for (const auto& [word, repl] : list) source.synonyms.push_back({Word{word, {0, 0, 0}}, Word{repl, {0, 0, 0}}});

@@ -1,0 +1,47 @@
+// See man_topic.h.
+#include "man_topic.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+#include "import_info.h"
+#include "man_text.h"
+#include "query/database.h"
+
+namespace zemc {
+
+namespace {
+
+// The lines of a page's first paragraph of DESCRIPTION (its lead), as
+// [first, end); an empty range where it has none.
+std::pair<std::size_t, std::size_t> description_lead(const std::vector<std::string>& lines) {
+  std::size_t n = 0;
+  while (n < lines.size() && lines[n] != "DESCRIPTION") ++n;
+  ++n;
+  while (n < lines.size() && lines[n].find_first_not_of(' ') == std::string::npos) ++n;
+  std::size_t end = n;
+  while (end < lines.size() && lines[end].find_first_not_of(' ') != std::string::npos && lines[end].front() == ' ')
+    ++end;
+  return {std::min(n, lines.size()), std::min(end, lines.size())};
+}
+
+}  // namespace
+
+Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std::uint32_t file) {
+  cut_lines(page.lines, static_cast<std::size_t>(zem::kMaxRecords));
+  const auto lead = description_lead(page.lines);
+  Topic topic = imported_topic(std::move(page.lines), phrases, file);
+  topic.title = page.name + "(" + page.section + ")";
+  topic.snippet = page.description;
+  topic.names = page.names;
+  std::string names;
+  for (const auto& n : page.names) names += (names.empty() ? "" : ", ") + n;
+  topic.head = names + " - " + page.description;
+  std::tie(topic.lead_first, topic.lead_end) = lead;
+  topic.items = item_lines(topic.lines);
+  topic.prior = page.prior;
+  return topic;
+}
+
+}  // namespace zemc
