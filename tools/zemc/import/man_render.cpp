@@ -20,7 +20,14 @@ namespace zemc {
 
 namespace {
 
-constexpr std::string_view kPrologue = ".nh\n.de hy\n..\n.na\n.de ad\n..\n";
+// The prologue also notes the sentence space the run begins with, and
+// kBetweenPages restores it before each page: a page may set its own
+// (".ss \n[.ss] 0", one space after a sentence), which must not carry into
+// the pages after it in the batch, or a page would read differently by
+// the pages it happened to be formatted with.
+constexpr std::string_view kPrologue =
+    ".nh\n.de hy\n..\n.na\n.de ad\n..\n.nr ZEMss \\n[.ss]\n.nr ZEMsss \\n[.sss]\n";
+constexpr std::string_view kBetweenPages = ".ss \\n[ZEMss] \\n[ZEMsss]\n";
 
 // Time allowed to one formatter run: a base, and more for each page. The
 // formatter tells on standard error when it starts each page, and a page
@@ -90,6 +97,7 @@ bool format_together(std::span<const ManSource* const> pages, const std::string&
     const auto m = mark(marker, i == pages.size() ? kEnd : i);
     input += ".br\n\\&" + m + "\n.br\n.tm " + m + "\n";
     if (i == pages.size()) break;
+    input += kBetweenPages;
     input += pages[i]->roff;
     if (!input.empty() && input.back() != '\n') input += '\n';
   }
