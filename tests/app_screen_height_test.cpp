@@ -128,9 +128,9 @@ TEST(ScreenHeight, AResizeLaysTheScreenOutAgain) {
     };
   };
   const Step steps[] = {
-      {keys("lon"), prompt(25, "lon")},
-      {resize(50), prompt(50, "lon")},  // the question typed stays
-      {keys("g<ENTER>"), page(50, 1, 1)},
+      {keys("lon "), prompt(25, "lon ")},
+      {resize(50), prompt(50, "lon ")},  // the question typed stays, to its last space
+      {keys("<Backspace>g<ENTER>"), page(50, 1, 1)},
       {keys("<PGDN>"), page(50, 1, 46)},
       {resize(25), page(25, 1, 46)},
       {keys("<END>"), page(25, 1, 81)},

@@ -341,7 +341,8 @@ EditResult prompt_edit(Platform& platform, ScreenKit& kit, const PromptField& fi
   EditResult result;
   result.code = prompt.run();
   result.length = static_cast<int>(prompt.text().size());
-  result.text = trimall(prompt.text());
+  // A resize hands the line back to be edited on: as typed, spaces and all.
+  result.text = result.code == kEditResized ? prompt.text() : trimall(prompt.text());
   kit.screen.cursor_visible = true;
   kit.screen.cursor_start = kShapeTop;
   kit.screen.cursor_end = kShapeDone;

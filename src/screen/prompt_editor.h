@@ -39,8 +39,9 @@ struct PromptField {
 
 // Edits `text`; ends with Enter (code kEditEnter), Esc or Ctrl+D on an
 // empty line (kEditEsc), an ending key, or a resize of the terminal, when
-// resizes are reported (kEditResized). Masked display as myedit has
-// it: `keycode` kEditMasked switches it on for the run.
+// resizes are reported (kEditResized). The text comes back without
+// spaces at its ends, after a resize as typed (it is edited on). Masked
+// display as myedit has it: `keycode` kEditMasked switches it on for the run.
 EditResult prompt_edit(Platform& platform, ScreenKit& kit, const PromptField& field, std::string text,
                        int keycode);
 
