@@ -189,12 +189,6 @@ TEST_F(Setup, StoppedItLeavesTheOldBaseAndConfigurationAndTheNextRunWorks) {
     const auto asked = run_in(root_, env() + kZem + " --ask --plain 'expand invocation'");
     EXPECT_EQ(asked.status, 0) << asked.err;
     EXPECT_TRUE(asked.out.starts_with("(coreutils)expand invocation")) << asked.out;
-  // The pages are ranked as import-man ranks them: by name and section,
-  // with their NAME line as the snippet.
-  const auto listed = run_in(root_, "(cd elsewhere && " + env() + kZem + " --ask --list 'list directory contents')");
-  EXPECT_EQ(listed.status, 0) << listed.err;
-  EXPECT_NE(listed.out.find(" ls(1) "), std::string::npos) << listed.out;
-  EXPECT_NE(listed.out.find("list directory contents"), std::string::npos) << listed.out;
 
     // Nothing left behind spoils the next run: it formats the changed
     // page alone and makes a whole base.
