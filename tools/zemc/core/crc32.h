@@ -5,9 +5,14 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace zemc {
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t before = 0);
+// The same of text's bytes.
+inline std::uint32_t crc32(std::string_view text, std::uint32_t before = 0) {
+  return crc32(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), before);
+}
 
 }  // namespace zemc

@@ -167,8 +167,7 @@ std::string install_database(const zem::DatabaseContent& content, const std::str
   zem::Manifest manifest;
   std::vector<std::string> extensions;
   const std::string unwritten = zem::each_base_file(content, {}, [&](std::string_view ext, std::string_view bytes) {
-    const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    manifest.entries.push_back({std::string(ext), bytes.size(), crc32(data)});
+    manifest.entries.push_back({std::string(ext), bytes.size(), crc32(bytes)});
     extensions.emplace_back(ext);
     return write_file(fresh / (base + std::string(ext)), bytes);
   });

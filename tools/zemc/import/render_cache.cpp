@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <functional>
@@ -22,19 +23,17 @@ namespace {
 
 constexpr std::string_view kMagic = "zem rendering 2\n";
 
-std::uint32_t crc_of(std::string_view data) {
-  return crc32(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
-}
-
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read (or is no regular
+// file: a FIFO put in the cache must not hang the import).
 std::optional<std::string> read_whole(const fs::path& p) {
-  const zem::UniqueFd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  const zem::UniqueFd fd = zem::open_regular(p);
   struct stat st {};
   if (!fd || ::fstat(fd.get(), &st) != 0 || st.st_size < 0) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
   std::size_t got = 0;
   while (got < bytes.size()) {
     const auto n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return std::nullopt;
     got += static_cast<std::size_t>(n);
   }
@@ -53,7 +52,7 @@ std::optional<std::string> checked_data(std::string_view rest) {
   auto r = std::from_chars(line.data(), end, length);
   if (r.ec != std::errc() || r.ptr == end || *r.ptr != ' ') return std::nullopt;
   r = std::from_chars(r.ptr + 1, end, sum, 16);
-  if (r.ec != std::errc() || r.ptr != end || length != data.size() || sum != crc_of(data)) return std::nullopt;
+  if (r.ec != std::errc() || r.ptr != end || length != data.size() || sum != crc32(data)) return std::nullopt;
   return std::string(data);
 }
 
@@ -91,7 +90,7 @@ void RenderCache::put(const FileStamp& stamp, std::string_view data) {
   std::error_code ec;
   fs::create_directories(dir_, ec);
   char sum[32];
-  std::snprintf(sum, sizeof sum, " %08x\n", crc_of(data));
+  std::snprintf(sum, sizeof sum, " %08x\n", crc32(data));
   std::string bytes = header(stamp) + std::to_string(data.size()) + sum;
   bytes += data;
   // Written aside and renamed over: a reader sees the old entry or the new one.
