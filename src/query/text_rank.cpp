@@ -48,10 +48,10 @@ bool better(const TextScore& a, const TextScore& b) {
   return a.score != b.score ? a.score > b.score : a.topic < b.topic;
 }
 
-}  // namespace
-
-double term_idf(const TextIndex& index, const QueryTerm& term) {
-  double idf = idf_of(index, index.find(term.term).count);
+// The weight of a term's presence, where `df` topics hold it: rarer terms
+// tell more; an expansion never more than the rarest word it stands for.
+double term_idf(const TextIndex& index, const QueryTerm& term, std::uint32_t df) {
+  double idf = idf_of(index, df);
   if (term.from.empty()) return idf;
   double rarest = 0;
   for (std::string_view from = term.from; !from.empty();) {
@@ -61,6 +61,8 @@ double term_idf(const TextIndex& index, const QueryTerm& term) {
   }
   return std::min(idf, rarest);
 }
+
+}  // namespace
 
 std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<QueryTerm>& terms,
                                  const RankTuning& tuning, std::size_t most) {
@@ -73,7 +75,7 @@ std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<Query
   for (const QueryTerm& q : terms) {
     const TextIndex::Postings p = index.find(q.term);
     if (p.count == 0) continue;
-    const double idf = term_idf(index, q);
+    const double idf = term_idf(index, q, p.count);
     for (std::uint32_t k = p.first; k < p.first + p.count; ++k) {
       const TextPosting post = index.posting(k);
       if (post.topic >= n) continue;
@@ -113,7 +115,7 @@ void favour_summaries(const TextIndex& index, const WordRules& rules, const std:
   std::vector<double> idf;
   double typed = 0;
   for (const QueryTerm& q : terms) {
-    idf.push_back(term_idf(index, q));
+    idf.push_back(term_idf(index, q, index.find(q.term).count));
     if (q.from.empty()) typed += idf.back();
   }
   if (typed <= 0) return;

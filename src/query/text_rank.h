@@ -39,10 +39,6 @@ struct TextScore {
   double score = 0;
 };
 
-// The weight of a term's presence: rarer terms tell more; an expansion
-// never more than the rarest word it stands for.
-double term_idf(const TextIndex& index, const QueryTerm& term);
-
 // The topics any term reaches, best first (ties by topic number), at most
 // `most` of them.
 std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<QueryTerm>& terms,
