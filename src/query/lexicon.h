@@ -28,6 +28,7 @@
 #include "query/query_state.h"
 #include "query/stemmer.h"
 #include "query/text_index.h"
+#include "text/string_hash.h"
 
 namespace zem {
 
@@ -57,11 +58,6 @@ class Lexicon {
 
  private:
   using Id = std::uint32_t;
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-
   void read_text(const Database& db);
   bool in_text(std::string_view word) const;
   // Of several candidate words, the one most phrases hold (then the
@@ -73,7 +69,7 @@ class Lexicon {
   LexiconTable table_;
   // Every word of letters in the topics' text, upper-cased (without a
   // text index).
-  std::unordered_set<std::string, Hash, std::equal_to<>> text_words_;
+  std::unordered_set<std::string, StringHash, std::equal_to<>> text_words_;
   const TextIndex* text_ = nullptr;
 };
 

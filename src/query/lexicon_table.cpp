@@ -137,16 +137,8 @@ std::string Gather::bytes() const {
   Id next = 0;
   for (const auto& [stem, id] : stem_id_) stem_number[id] = next++;
 
-  std::string pool;
-  std::map<std::string, std::uint32_t, std::less<>> refs;
-  const auto ref = [&](std::string_view s) {
-    const auto [it, fresh] = refs.try_emplace(std::string(s), static_cast<std::uint32_t>(pool.size()));
-    if (fresh) {
-      append_raw(pool, static_cast<std::uint16_t>(s.size()));
-      pool += s;
-    }
-    return it->second;
-  };
+  StringPoolWriter pool;
+  const auto ref = [&pool](std::string_view s) { return pool.ref(s); };
   std::array<bool, 256> used{};
   const auto use = [&used](std::string_view s) {
     for (const char c : s) used[static_cast<std::uint8_t>(c)] = true;
@@ -186,7 +178,7 @@ std::string Gather::bytes() const {
   append_raw(out, static_cast<std::uint32_t>(sorted_forms.size()));
   append_raw(out, static_cast<std::uint32_t>(stem_id_.size()));
   append_raw(out, member_count);
-  append_raw(out, static_cast<std::uint32_t>(pool.size()));
+  append_raw(out, static_cast<std::uint32_t>(pool.bytes().size()));
   for (std::size_t b = 0; b < used.size(); b += 8) {
     std::uint8_t bits = 0;
     for (std::size_t i = 0; i < 8; ++i) bits = static_cast<std::uint8_t>(bits | (used[b + i] ? 1u << i : 0u));
@@ -196,7 +188,7 @@ std::string Gather::bytes() const {
   out += forms;
   out += stems;
   out += members;
-  out += pool;
+  out += pool.bytes();
   return out;
 }
 
@@ -246,17 +238,9 @@ std::uint32_t LexiconTable::u32(std::size_t at, std::uint32_t n, std::size_t siz
   return read_raw<std::uint32_t>(bytes_.data() + at + std::size_t{n} * size + field);
 }
 
-bool LexiconTable::string_ok(std::uint32_t ref) const {
-  if (std::uint64_t{ref} + 2 > strings_size_) return false;
-  const std::uint16_t n = read_raw<std::uint16_t>(bytes_.data() + strings_at_ + ref);
-  return std::uint64_t{ref} + 2 + n <= strings_size_;
-}
-
-std::string_view LexiconTable::string_at(std::uint32_t ref) const {
-  if (!string_ok(ref)) return {};
-  const std::uint8_t* p = bytes_.data() + strings_at_ + ref;
-  return {reinterpret_cast<const char*>(p + 2), read_raw<std::uint16_t>(p)};
-}
+StringPool LexiconTable::strings() const { return {bytes_.data() + strings_at_, strings_size_}; }
+bool LexiconTable::string_ok(std::uint32_t ref) const { return strings().ok(ref); }
+std::string_view LexiconTable::string_at(std::uint32_t ref) const { return strings().at(ref); }
 
 std::string_view LexiconTable::word(std::uint32_t n) const {
   return n < word_count_ ? string_at(u32(words_at_, n, kLexWordSize, 0)) : std::string_view();

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "query/database.h"
+#include "query/string_pool.h"
 
 namespace zem {
 
@@ -82,6 +83,7 @@ class LexiconTable {
   std::optional<std::string> verify() const;
 
  private:
+  StringPool strings() const;
   std::string_view string_at(std::uint32_t ref) const;
   bool string_ok(std::uint32_t ref) const;
   std::uint32_t u32(std::size_t at, std::uint32_t n, std::size_t size, std::size_t field) const;

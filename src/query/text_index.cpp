@@ -85,13 +85,8 @@ std::optional<std::string> TextIndex::check() {
   return std::nullopt;
 }
 
-std::string_view TextIndex::string_at(std::uint32_t ref) const {
-  if (std::uint64_t{ref} + 2 > strings_size_) return {};
-  const std::uint8_t* p = bytes().data() + strings_at_ + ref;
-  const std::uint16_t n = read_raw<std::uint16_t>(p);
-  if (std::uint64_t{ref} + 2 + n > strings_size_) return {};
-  return {reinterpret_cast<const char*>(p + 2), n};
-}
+StringPool TextIndex::strings() const { return {bytes().data() + strings_at_, strings_size_}; }
+std::string_view TextIndex::string_at(std::uint32_t ref) const { return strings().at(ref); }
 
 std::array<std::uint32_t, kTextFields> TextIndex::lengths(std::uint32_t n) const {
   std::array<std::uint32_t, kTextFields> l{};
@@ -188,11 +183,7 @@ std::vector<std::string_view> TextIndex::expansions(std::uint32_t n) const {
   return out;
 }
 
-bool TextIndex::string_ok(std::uint32_t ref) const {
-  if (std::uint64_t{ref} + 2 > strings_size_) return false;
-  const std::uint16_t n = read_raw<std::uint16_t>(bytes().data() + strings_at_ + ref);
-  return std::uint64_t{ref} + 2 + n <= strings_size_;
-}
+bool TextIndex::string_ok(std::uint32_t ref) const { return strings().ok(ref); }
 
 std::optional<std::string> TextIndex::verify() const {
   const std::uint8_t* b = bytes().data();

@@ -127,6 +127,7 @@ class TextIndex {
  private:
   std::span<const std::uint8_t> bytes() const;
   std::optional<std::string> check();
+  StringPool strings() const;
   std::string_view string_at(std::uint32_t ref) const;
   bool string_ok(std::uint32_t ref) const;
   std::string_view term_at(std::uint32_t n) const;

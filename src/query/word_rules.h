@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/string_hash.h"
+
 namespace zem {
 
 struct Database;
@@ -49,13 +51,8 @@ class WordRules {
   void each_term(std::string_view text, const TermSink& take) const;
 
  private:
-  // Looked up by a view of the word, without a string made of it.
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   void word_terms(std::string_view upper, const TermSink& take) const;
-  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> synonyms_;  // upper case both
+  std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> synonyms_;  // upper case both
 };
 
 }  // namespace zem

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "query/raw_value.h"
+#include "query/string_pool.h"
 
 namespace zemc {
 
@@ -20,23 +21,6 @@ namespace {
 // Strings longer than this are cut (titles and snippets are one line).
 constexpr std::size_t kMaxString = 200;
 
-class Strings {
- public:
-  std::uint32_t ref(std::string_view s) {
-    s = s.substr(0, kMaxString);
-    const auto [it, fresh] = refs_.try_emplace(std::string(s), static_cast<std::uint32_t>(pool_.size()));
-    if (fresh) {
-      append_raw(pool_, static_cast<std::uint16_t>(s.size()));
-      pool_ += s;
-    }
-    return it->second;
-  }
-  const std::string& pool() const { return pool_; }
-
- private:
-  std::unordered_map<std::string, std::uint32_t> refs_;
-  std::string pool_;
-};
 
 std::string joined(const std::vector<std::string>& terms) {
   std::string s;
@@ -159,7 +143,7 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
   }
   std::erase_if(expand, [](const auto& e) { return e.second.empty(); });
 
-  Strings strings;
+  zem::StringPoolWriter strings(kMaxString);
   std::string topic_table, term_table, posting_table, thesaurus_table, expansion_table;
   std::array<double, zem::kTextFields> total{};
   for (const auto t : order) {
@@ -201,7 +185,7 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
 
   std::string out(zem::kTextIndexMagic);
   const std::size_t size = zem::kFtxHeaderSize + topic_table.size() + term_table.size() + posting_table.size() +
-                           thesaurus_table.size() + expansion_table.size() + strings.pool().size() + lexicon.size();
+                           thesaurus_table.size() + expansion_table.size() + strings.bytes().size() + lexicon.size();
   out.reserve(size);
   append_raw(out, zem::kTextIndexVersion);
   append_raw(out, static_cast<std::uint32_t>(size));
@@ -210,7 +194,7 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
   append_raw(out, count);
   append_raw(out, static_cast<std::uint32_t>(expand.size()));
   append_raw(out, expansions);
-  append_raw(out, static_cast<std::uint32_t>(strings.pool().size()));
+  append_raw(out, static_cast<std::uint32_t>(strings.bytes().size()));
   const auto average = [&](std::size_t f) {
     return static_cast<float>(heads_.empty() ? 0.0 : total[f] / static_cast<double>(heads_.size()));
   };
@@ -223,7 +207,7 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
   out += posting_table;
   out += thesaurus_table;
   out += expansion_table;
-  out += strings.pool();
+  out += strings.bytes();
   out += lexicon;
   return out;
 }
