@@ -445,6 +445,41 @@ TEST_F(Merged, WordsTheBaseLacksLeaveTheTextOutOnlyWhenTheyAreHalfTheQuestion) {
   }
 }
 
+// "use" is no phrase word; the lexicon finds it by its stem as USING,
+// which only the first topic's phrase holds, while the text of every
+// topic says "use". Counted as USING it would outweigh KEY in the phrases
+// and add the first topic's phrase to the text question beside the typed
+// word.
+TEST_F(Merged, AWordFoundByItsStemTellsNoMoreThanTheWordTyped) {
+  const auto b = zemc::testing::build_text(
+      "@topic using zem\n"
+      "@phrase using zem\n"
+      "Asking zem and reading its answers.\n"
+      "\n"
+      "Use plain words; use the arrows to scroll.\n"
+      "@topic zem key\n"
+      "@phrase zem key\n"
+      "The keys of zem at a glance.\n"
+      "\n"
+      "Use Enter to ask and Esc to leave.\n"
+      "@topic ssh key\n"
+      "@phrase ssh key\n"
+      "A key to log in without a password.\n"
+      "\n"
+      "Use ssh-keygen to make one.\n"
+      "@topic copy\n"
+      "@phrase copy\n"
+      "Copying files.\n"
+      "\n"
+      "Use cp to copy a file.\n");
+  ASSERT_TRUE(b.errors.empty());
+  content = b.compiled.content;
+  open();
+  EXPECT_EQ(titles(ask("which keys can i use in zem")).front(), "ZEM KEY");
+  // The found form still answers where the typed word says as much.
+  EXPECT_EQ(titles(ask("zem used")).front(), "USING ZEM");
+}
+
 TEST_F(Merged, WithoutAnIndexThePhrasesAloneAnswerAsBefore) {
   content.textindex.reset();
   open();

@@ -2,6 +2,7 @@
 #include "query/decide.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "query/lexicon.h"
@@ -100,6 +101,48 @@ double known_share(const TextIndex& index, const WordRules& rules, const QuerySt
   return static_cast<double>(known) / static_cast<double>(terms.size());
 }
 
+// The number of topics whose text holds `word`, when the word rules make
+// it one term; 0 otherwise.
+std::uint32_t topics_holding(const TextIndex& index, const WordRules& rules, std::string_view word) {
+  std::vector<std::string> terms;
+  rules.terms(word, terms);
+  return terms.size() == 1 ? index.find(terms.front()).count : 0;
+}
+
+// A word the lexicon took for another form or a slip tells no more than
+// the word typed. In the phrase ranking it weighs at most what the typed
+// word would if it stood in as large a share of the phrases as it does
+// of the topics' text: "use", found as USING, which one phrase holds, is
+// in the text of many topics and says little.
+void cap_found_words(WordWeights& weights, const QueryState& q, const TextIndex& index, const WordRules& rules,
+                     const RankTuning& tuning) {
+  for (int s = 1; s <= std::clamp<int>(q.wordn, 0, QueryState::kMaxWords); ++s) {
+    const auto k = static_cast<std::size_t>(s);
+    if (q.wordhow[k] == WordHow::kExact || weights[k] <= 0) continue;
+    const std::uint32_t holding = topics_holding(index, rules, q.wordtxt[k]);
+    if (holding == 0) continue;
+    const double factor = q.wordhow[k] == WordHow::kStem ? tuning.stem_factor : tuning.typo_factor;
+    weights[k] = std::min(weights[k], factor * std::log(1 + static_cast<double>(index.topics()) / holding));
+  }
+}
+
+// The question the text ranks: as typed, and each word the lexicon took
+// for another form or a slip also in the form it found, unless the text
+// has the typed word and the found form in fewer topics: that form would
+// say more than the question does (USING for "use"), and counted beside
+// the typed word it would count the word twice.
+std::string text_question(const QueryState& q, const TextIndex& index, const WordRules& rules) {
+  std::string question = q.askwork;
+  for (int s = 1; s <= std::clamp<int>(q.wordn, 0, QueryState::kMaxWords); ++s) {
+    const auto k = static_cast<std::size_t>(s);
+    if (q.wordhow[k] == WordHow::kExact) continue;
+    const std::uint32_t typed = topics_holding(index, rules, q.wordtxt[k]);
+    if (typed > 0 && topics_holding(index, rules, q.wordtab[k]) < typed) continue;
+    question += " " + q.wordtab[k];
+  }
+  return question;
+}
+
 // The phrase ranking and the text ranking as one list, each score taken
 // relative to the best of its own ranking.
 std::vector<Choice> merge(const Ranking& phrases, const TextIndex& index, const std::vector<TextScore>& text,
@@ -178,7 +221,12 @@ Decision decide(const BaseFiles& where, const Database& db, SearchState& search,
   const TextIndex* index = text_index(where, q, d.index_problem);
   Lexicon& lex = lexicon(q, db);
   filter_words(q, search, db, [&lex](std::string_view word) { return lex.resolve(word); });
-  const Ranking phrases = rank_phrases(search, db, phrase_index(q, db), q, word_weights(q, lex, tuning), tuning);
+  WordWeights weights = word_weights(q, lex, tuning);
+  if (index) {
+    if (!q.text.rules) q.text.rules = std::make_shared<const WordRules>(WordRules::of(db));
+    cap_found_words(weights, q, *index, *q.text.rules, tuning);
+  }
+  const Ranking phrases = rank_phrases(search, db, phrase_index(q, db), q, weights, tuning);
 
   if (!index) {
     for (const RankedTopic& r : phrases.topics) d.choices.push_back(choice_of(r));
@@ -197,12 +245,7 @@ Decision decide(const BaseFiles& where, const Database& db, SearchState& search,
   const bool at_once = whole != phrases.topics.end() && every_word_kept(q);
   std::vector<TextScore> text;
   if (!at_once) {
-    if (!q.text.rules) q.text.rules = std::make_shared<const WordRules>(WordRules::of(db));
-    // Words the lexicon took for other forms or slips count in the form
-    // it found.
-    std::string question = q.askwork;
-    for (int s = 1; s <= std::clamp<int>(q.wordn, 0, QueryState::kMaxWords); ++s)
-      if (q.wordhow[static_cast<std::size_t>(s)] != WordHow::kExact) question += " " + q.wordtab[static_cast<std::size_t>(s)];
+    const std::string question = text_question(q, *index, *q.text.rules);
     if (known_share(*index, *q.text.rules, q, question) > tuning.known_share) {
       const auto terms = question_terms(*index, *q.text.rules, question, tuning);
       text = rank_text(*index, terms, tuning);
