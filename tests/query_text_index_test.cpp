@@ -548,10 +548,11 @@ TEST_F(Merged, ADamagedIndexCostsTheTextRankingAndIsToldOnce) {
   }
 }
 
-// An index an older zemc wrote: without the field of item lines
-// (version 2), and without the lexicon too (version 1), which is then
-// built at the first question. A base written in zem source marks no
-// item lines, so the answers are the same.
+// An index an older zemc wrote: without the field of index entries
+// (version 3), without the field of item lines too (version 2), and
+// without the lexicon as well (version 1), which is then built at the
+// first question. A base written in zem source has neither item lines
+// nor index entries, so the answers are the same.
 TEST_F(Merged, AnIndexOfAnOlderVersionAnswersAlike) {
   const char* questions[] = {"usage", "how much room is left on a mounted disk", "copying files",
                              "coppy files", "the usag of the disk", "file space"};
@@ -559,7 +560,7 @@ TEST_F(Merged, AnIndexOfAnOlderVersionAnswersAlike) {
   std::vector<std::vector<std::string>> want;
   for (const char* q : questions) want.push_back(titles(ask(q)));
 
-  for (const std::uint32_t version : {1u, 2u}) {
+  for (const std::uint32_t version : {1u, 2u, 3u}) {
     DatabaseContent older = content;
     *older.textindex = older_version(*content.textindex, version);
     QueryRig old;

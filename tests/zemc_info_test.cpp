@@ -1,13 +1,17 @@
 // zemc import-info: the Info reader on a small made-up manual (whole,
 // split, and damaged in the ways real files break), a node's references
 // and index entries, the phrase plan, and whole imports of the manuals a
-// Debian system carries, with zem answering from the result.
+// Debian system carries, with zem answering from the result. Then what
+// a manual page takes from the Info manuals: its program's index
+// entries, in an import-man of made-up pages beside a made-up manual.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "import/info_manuals.h"
 #include "import/info_plan.h"
+#include "import/entry_forms.h"
+#include "import/info_programs.h"
 #include "import/info_text.h"
 #include "zemc_import_rig.h"
 
@@ -277,4 +281,101 @@ TEST(ZemcInfoImport, BaseSystemManuals) {
   EXPECT_NE(a.out.find("\n(coreutils)expand invocation\n"), std::string::npos) << a.out;
 }
 
+// A manual of two programs: each dir entry names the node of one, whose
+// sub-node (by its Up pointer) has entries of its own; one entry points
+// into another manual, one is an option's, one belongs to the manual as
+// a whole.
+std::string two_program_manual() {
+  const auto node = [](const std::string& name, const std::string& up, const std::string& body) {
+    return std::string(1, US) + "\nFile: x.info,  Node: " + name + ",  Up: " + up + "\n\n" + body;
+  };
+  return "This is x.info.\n\nSTART-INFO-DIR-ENTRY\n* X manual: (x).     Doing x.\n"
+         "* xcmd: (x)Invoking xcmd.  Running xcmd.\n* ycmd: (x)Invoking ycmd.  Running ycmd.\n"
+         "END-INFO-DIR-ENTRY\n" +
+         node("Top", "(dir)",
+              "X\n*\n\n* Menu:\n\n* Invoking xcmd::\n* Invoking ycmd::\n* General::\n* Index::\n") +
+         node("Invoking xcmd", "Top", "xcmd\n====\n\nIt runs.\n\n* Menu:\n\n* Xcmd options::\n") +
+         node("Xcmd options", "Invoking xcmd", "Its options.\n") +
+         node("Invoking ycmd", "Top", "ycmd\n====\n\nIt runs too.\n") +
+         node("General", "Top", "About x.\n") +
+         node("Index", "Top",
+              "Index\n*****\n\n" + std::string("\0\b[index\0\b]\n", 12) +
+                  "* Menu:\n\n"
+                  "* squeezing blank lines:              Xcmd options.    (line 1)\n"
+                  "* --quiet:                            Invoking xcmd.   (line 3)\n"
+                  "* frobnicating widgets:               Invoking ycmd.   (line 3)\n"
+                  "* converting tabs to spaces:          Invoking xcmd.   (line 3)\n"
+                  "* general matters:                    General.         (line 1)\n"
+                  "* borrowed words:                     (other)Invoking xcmd.  (line 1)\n\n");
+}
+
+TEST(ZemcInfo, AProgramTakesTheIndexEntriesOfItsNodeAndTheNodesBelow) {
+  const std::vector<InfoManual> manuals = {info_manual_from("x", two_program_manual(), {})};
+  const struct {
+    const char* program;
+    std::vector<std::string> entries;
+  } cases[] = {
+      // Its sub-node's entry too; not the option's, another program's or
+      // the one pointing into another manual.
+      {"xcmd", {"squeezing blank lines", "converting tabs to spaces"}},
+      {"ycmd", {"frobnicating widgets"}},
+      // The manual of that name from its top, less the programs' nodes.
+      {"x", {"general matters"}},
+      {"X", {"general matters"}},
+      {"zcmd", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(program_index_entries(c.program, manuals), c.entries) << c.program;
+  EXPECT_EQ(program_node("xcmd", manuals)->node, "Invoking xcmd");
+  EXPECT_EQ(program_node("x", manuals)->node, "Top");
+}
+
+TEST(ZemcInfo, IndexEntriesTakeThePageFormsOfTheirWords) {
+  const std::vector<std::string> lines = {"  -d, --delete", "         delete the characters; sorted output",
+                                          "  it sets a sort key"};
+  const struct {
+    const char* entry;
+    const char* with;
+  } cases[] = {
+      {"deleting characters", "deleting characters DELETE"},  // not the plural CHARACTERS
+      {"sorting the output", "sorting the output SORT SORTED"},
+      {"frobnicating", "frobnicating"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(entries_in_page_forms({c.entry}, lines), std::vector<std::string>{c.with}) << c.entry;
+}
+
+// import-man on two made-up pages beside the manual, found through
+// INFOPATH: a question in the words of a program's index entry finds its
+// page, whose own text lacks them, and not the other program's.
+TEST(ZemcInfoImport, AManualPageIsFoundByItsProgramsIndexEntries) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "man/man1");
+  std::filesystem::create_directories(dir / "info");
+  for (const char* name : {"xcmd", "ycmd"}) {
+    std::string upper = name;
+    for (auto& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');
+    dir.write(std::string("man/man1/") + name + ".1",
+              ".TH " + upper + " 1\n.SH NAME\n" + name + " \\- process the files\n.SH DESCRIPTION\nIt reads files.\n");
+  }
+  dir.write("info/x.info", two_program_manual());
+  const std::string env = "MANPATH=" + quoted((dir / "man").string()) + " INFOPATH=" + quoted((dir / "info").string());
+  const auto ranked = [&](const std::string& question, const std::string& base) {
+    return run_in(dir, kZem + " --ask --list " + quoted(question) + " " + base).out;
+  };
+  const auto first = [](const std::string& list) { return list.substr(0, list.find('\n')); };
+  const auto with = run_in(dir, env + " " + kZemc + " import-man -o WITH");
+  ASSERT_EQ(with.status, 0) << with.err;
+  ASSERT_EQ(run_in(dir, env + " " + kZemc + " import-man --no-info -o WITHOUT").status, 0);
+  EXPECT_EQ(run_in(dir, kZemc + " check WITH").status, 0);
+
+  const auto squeeze = ranked("squeezing blank lines", "WITH");
+  EXPECT_NE(first(squeeze).find(" xcmd(1) "), std::string::npos) << squeeze;
+  EXPECT_EQ(squeeze.find("ycmd(1)"), std::string::npos) << squeeze;
+  const auto widgets = ranked("frobnicating widgets", "WITH");
+  EXPECT_NE(first(widgets).find(" ycmd(1) "), std::string::npos) << widgets;
+  EXPECT_EQ(widgets.find("xcmd(1)"), std::string::npos) << widgets;
+  EXPECT_EQ(ranked("squeezing blank lines", "WITHOUT").find("xcmd(1)"), std::string::npos);
+}
+
 }  // namespace
+

@@ -39,15 +39,25 @@ struct RankTuning {
   // only options taken for items, a field of their own at 0 (left out)
   // 99 / 96, at 0.75 107 / 107, at 1 109 / 107, at 1.5 110 / 106; with
   // every tagged entry (commands too) at 1: 108 / 108, among three 145 /
-  // 151 against 144 / 146 before.
-  std::array<double, 5> field_weight = {10.0, 5.0, 2.0, 0.5, 1.0};
+  // 151 against 144 / 146 before. Index entries (the task words of the
+  // Info manual's index for the page's program) at 2, as a phrase written
+  // by hand below a page's own: right first / among three on man-tune
+  // (175) / man-heldout, man-heldout2 and man-heldout3 (348), 108/145 /
+  // 168/242 without them; b 0.8: at 1 110/145 / 169/244, 1.5 111/145 /
+  // 171/243, 2 111/145 / 173/243, 3 110/143 / 175/244.
+  std::array<double, 6> field_weight = {10.0, 5.0, 2.0, 0.5, 1.0, 2.0};
   // Length normalisation of each field (0: none, 1: full). Names and
   // phrases are short and alike; a long text repeats a word by its length.
   // Item lines little: a page with many options holds more tasks, not the
   // same ones said again (the halves as above, options at 1, right first:
   // 0.2 109 / 107, 0.4 109 / 107, 0.75 109 / 105, 1 107 / 103; among
-  // three 146 / 148 at 0.2, 144 / 146 at 0.4).
-  std::array<double, 5> field_b = {0.2, 0.4, 0.6, 0.75, 0.2};
+  // three 146 / 148 at 0.2, 144 / 146 at 0.4). Index entries much, over
+  // the length of the pages that have any: a manual that is all about one
+  // program (sed, wget) gives it hundreds, and a few entries of a word
+  // should not make that page the answer to every question with the word
+  // (weight 2, as above: b 0 110/144 / 175/248, 0.5 109/143 / 173/243, 0.8
+  // 111/145 / 173/243).
+  std::array<double, 6> field_b = {0.2, 0.4, 0.6, 0.75, 0.2, 0.8};
   // Saturation: how fast further occurrences stop adding. At 2 rather
   // than 1.2 a word's weighted occurrences in the name line and the first
   // paragraph keep adding after the first (with the rest at 0.5: 49/74 %

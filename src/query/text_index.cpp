@@ -40,14 +40,16 @@ std::span<const std::uint8_t> TextIndex::bytes() const {
 
 std::optional<std::string> TextIndex::check() {
   const auto b = bytes();
-  if (b.size() < kFtxHeaderSize) return "is cut short (" + std::to_string(b.size()) + " bytes)";
+  const auto short_by = [&b] { return "is cut short (" + std::to_string(b.size()) + " bytes)"; };
+  if (b.size() < ftx_header_size(1)) return short_by();
   if (std::memcmp(b.data(), kTextIndexMagic.data(), kTextIndexMagic.size()) != 0) return "is not a text index";
   const std::uint8_t* h = b.data();
   const std::uint32_t version = read_raw<std::uint32_t>(h + 8);
   if (version < 1 || version > kTextIndexVersion) return "is of another version";
-  items_ = version >= 3;
-  topic_size_ = items_ ? kFtxTopicSize : kFtxOldTopicSize;
-  posting_size_ = items_ ? kFtxPostingSize : kFtxOldPostingSize;
+  if (b.size() < ftx_header_size(version)) return short_by();
+  fields_ = text_fields(version);
+  topic_size_ = ftx_topic_size(version);
+  posting_size_ = ftx_posting_size(version);
   const std::uint64_t declared = read_raw<std::uint32_t>(h + 12);
   if (declared != b.size())
     return (b.size() < declared ? "is cut short (" : "has bytes beyond its end (") + std::to_string(b.size()) +
@@ -58,14 +60,14 @@ std::optional<std::string> TextIndex::check() {
   thesaurus_count_ = read_raw<std::uint32_t>(h + 28);
   expansion_count_ = read_raw<std::uint32_t>(h + 32);
   strings_size_ = read_raw<std::uint32_t>(h + 36);
-  for (int f = 0; f < kTextFields; ++f) {
-    if (f == kFieldItems && !items_) break;
-    const double a = read_raw<float>(h + (f == kFieldItems ? 60 : 40 + 4 * f));
+  for (int f = 0; f < fields_; ++f) {
+    // The averages of the fields later versions added follow the lexicon's size.
+    const double a = read_raw<float>(h + (f < kFieldItems ? 40 + 4 * f : 60 + 4 * (f - kFieldItems)));
     if (!std::isfinite(a) || a < 0) return "holds a wrong average field length";
     average_[static_cast<std::size_t>(f)] = a;
   }
   // 64-bit sums of 32-bit counts cannot overflow.
-  std::uint64_t at = kFtxHeaderSize;
+  std::uint64_t at = ftx_header_size(version);
   const auto section = [&at](std::size_t& where, std::uint64_t count, std::size_t size) {
     where = static_cast<std::size_t>(at);
     at += count * size;
@@ -92,8 +94,9 @@ std::array<std::uint32_t, kTextFields> TextIndex::lengths(std::uint32_t n) const
   std::array<std::uint32_t, kTextFields> l{};
   if (n >= topic_count_) return l;
   const std::uint8_t* p = bytes().data() + topics_at_ + std::size_t{n} * topic_size_;
-  std::memcpy(l.data(), p + 8, kOldTextFields * sizeof l[0]);
-  if (items_) l[kFieldItems] = read_raw<std::uint32_t>(p + 36);
+  for (int f = 0; f < fields_; ++f)  // the lengths of later fields follow the string refs
+    l[static_cast<std::size_t>(f)] =
+        read_raw<std::uint32_t>(p + (f < kFieldItems ? 8 + 4 * f : 36 + 4 * (f - kFieldItems)));
   return l;
 }
 
@@ -161,8 +164,7 @@ TextPosting TextIndex::posting(std::uint32_t n) const {
   if (n >= posting_count_) return t;
   const std::uint8_t* p = bytes().data() + postings_at_ + std::size_t{n} * posting_size_;
   t.topic = read_raw<std::uint32_t>(p);
-  std::memcpy(t.tf.data(), p + 4, kOldTextFields);
-  if (items_) t.tf[kFieldItems] = p[8];
+  std::memcpy(t.tf.data(), p + 4, static_cast<std::size_t>(fields_));
   return t;
 }
 

@@ -7,15 +7,16 @@
 //   header    "ZEMFTX1\n", u32 version, u32 file size, u32 counts of topics,
 //             terms, postings, thesaurus entries, expansions, string bytes,
 //             f32 average length of the first four fields, u32 size of the
-//             lexicon, f32 average length of the item lines
-//   topics    40 bytes each, sorted by first line: i32 first line, i16 line
+//             lexicon, f32 average length of the item lines, f32 average
+//             length of the index entries of the topics that have any
+//   topics    44 bytes each, sorted by first line: i32 first line, i16 line
 //             count, i16 prior (thousandths, -1000..1000), u32 length of
 //             the first four fields in terms, u32 string refs of title,
 //             snippet and the phrase it opens with, u32 length of the
-//             item lines
+//             item lines, u32 length of the index entries
 //   terms     12 bytes each, sorted bytewise: u32 string ref, u32 first
 //             posting, u32 number of postings (topics holding the term)
-//   postings  9 bytes each, by term then topic: u32 topic number (from
+//   postings  10 bytes each, by term then topic: u32 topic number (from
 //             0), u8 occurrences in each field (at most 255)
 //   thesaurus 12 bytes each: u32 string ref of the everyday terms (joined
 //             by spaces), u32 first expansion, u32 number of expansions
@@ -23,11 +24,13 @@
 //   strings   u16 length, then the bytes (code page 437)
 //   lexicon   the words of the base's phrases as the ranked search needs
 //             them, laid out as query/lexicon_table.h says
-// Versions 1 and 2 had no field of item lines: their topics are 36
-// bytes (without its length), their postings 8, and the header's last
-// four bytes zero. Version 1 had no lexicon either (its size was zero).
-// Both are still read: the item lines of their topics are empty, and
-// the lexicon of a version 1 index is built at the first question.
+// Older versions had fewer fields, each the last one's length, count and
+// average left out: version 3 had no field of index entries (its header
+// 64 bytes, topics 40, postings 9), versions 1 and 2 no field of item
+// lines either (topics 36 bytes, postings 8, and the header's last four
+// bytes zero), and version 1 had no lexicon (its size was zero). All are
+// still read: the fields a version lacks are empty, and the lexicon of a
+// version 1 index is built at the first question.
 #pragma once
 
 #include <array>
@@ -47,27 +50,41 @@ namespace zem {
 
 inline constexpr std::string_view kTextIndexExt = ".FTX";
 inline constexpr std::string_view kTextIndexMagic = "ZEMFTX1\n";
-inline constexpr std::uint32_t kTextIndexVersion = 3;
+inline constexpr std::uint32_t kTextIndexVersion = 4;
 // A larger file is not an index zemc wrote (it would be twice the largest
 // topic base a base can hold).
 inline constexpr std::uint64_t kTextIndexMaxBytes = std::uint64_t{1} << 31;
 
 // The fields of a topic: its names, its phrases and the line that names
-// it, its first paragraph, the rest of its text, and its item lines: the
-// entries of a list that each say what one option, command or key does
-// (an importer marks them; they are not in the rest, and come last
-// because version 3 added them).
-enum TextField : int { kFieldNames = 0, kFieldPhrases = 1, kFieldLead = 2, kFieldRest = 3, kFieldItems = 4 };
-inline constexpr int kTextFields = 5;
-// The fields of an index of version 1 or 2, the first ones.
-inline constexpr int kOldTextFields = 4;
+// it, its first paragraph, the rest of its text, its item lines (the
+// entries of a list that each say what one option, command or key does;
+// an importer marks them, and they are not in the rest) and the entries a
+// manual's index written by hand lists it under. The last two come last
+// because versions 3 and 4 added them.
+enum TextField : int {
+  kFieldNames = 0,
+  kFieldPhrases = 1,
+  kFieldLead = 2,
+  kFieldRest = 3,
+  kFieldItems = 4,
+  kFieldIndex = 5
+};
+inline constexpr int kTextFields = 6;
 
-inline constexpr std::size_t kFtxHeaderSize = 64;
-inline constexpr std::size_t kFtxTopicSize = 40;
-inline constexpr std::size_t kFtxOldTopicSize = 36;
+// The record sizes of each version, by the fields it has.
+inline constexpr int text_fields(std::uint32_t version) { return version >= 4 ? 6 : version == 3 ? 5 : 4; }
+inline constexpr std::size_t ftx_header_size(std::uint32_t version) { return version >= 4 ? 68 : 64; }
+inline constexpr std::size_t ftx_topic_size(std::uint32_t version) {
+  return 36 + 4 * static_cast<std::size_t>(text_fields(version) - 4);
+}
+inline constexpr std::size_t ftx_posting_size(std::uint32_t version) {
+  return 4 + static_cast<std::size_t>(text_fields(version));
+}
+
+inline constexpr std::size_t kFtxHeaderSize = ftx_header_size(kTextIndexVersion);
+inline constexpr std::size_t kFtxTopicSize = ftx_topic_size(kTextIndexVersion);
 inline constexpr std::size_t kFtxTermSize = 12;
-inline constexpr std::size_t kFtxPostingSize = 9;
-inline constexpr std::size_t kFtxOldPostingSize = 8;
+inline constexpr std::size_t kFtxPostingSize = ftx_posting_size(kTextIndexVersion);
 inline constexpr std::size_t kFtxThesaurusSize = 12;
 inline constexpr std::size_t kFtxExpansionSize = 4;
 
@@ -135,7 +152,7 @@ class TextIndex {
   std::variant<std::vector<std::uint8_t>, MappedFile> owner_;
   // The record sizes of the index's version.
   std::size_t topic_size_ = kFtxTopicSize, posting_size_ = kFtxPostingSize;
-  bool items_ = true;  // it has the field of item lines
+  int fields_ = kTextFields;  // the fields it has, the first ones
   std::uint32_t topic_count_ = 0, term_count_ = 0, posting_count_ = 0, thesaurus_count_ = 0, expansion_count_ = 0,
                 strings_size_ = 0;
   std::array<double, kTextFields> average_{};

@@ -180,6 +180,7 @@ class Compiler {
       for (const auto& p : t.phrases) (x.text[zem::kFieldPhrases] += p.text) += '\n';
       x.text[zem::kFieldPhrases] += head_text;
       x.text[zem::kFieldLead] += lent[i];
+      for (const auto& e : t.index_entries) (x.text[zem::kFieldIndex] += e) += '\n';
       for (std::size_t n = 0; n < lines.size(); ++n) {
         if (own_head && n == head) continue;
         const bool lead = n >= lead_first && n < lead_end;

@@ -37,6 +37,9 @@ struct Topic {
   std::string head;                // the line that names it (du - estimate file space usage)
   std::size_t lead_first = 0, lead_end = 0;  // the lines of its first paragraph
   std::vector<bool> items;  // by line: it is part of an item of a list, such as an option and what it does
+  // What an index written by hand lists it under ("squeezing repeat
+  // characters"): for a manual page, its program's Info index entries.
+  std::vector<std::string> index_entries;
   double prior = 0;  // -1 .. 1: how much less (or more) it counts than other topics; 0 neutral
 };
 

@@ -146,17 +146,19 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
   zem::StringPoolWriter strings(kMaxString);
   std::string topic_table, term_table, posting_table, thesaurus_table, expansion_table;
   std::array<double, zem::kTextFields> total{};
+  double with_entries = 0;  // topics with index entries
   for (const auto t : order) {
     const Head& x = heads_[t];
     append_raw(topic_table, x.topic.first_line);
     append_raw(topic_table, x.topic.line_count);
     append_raw(topic_table, static_cast<std::int16_t>(std::lround(std::clamp(x.prior, -1.0, 1.0) * 1000)));
     for (std::size_t f = 0; f < zem::kTextFields; ++f) total[f] += x.lengths[f];
-    for (std::size_t f = 0; f < zem::kOldTextFields; ++f) append_raw(topic_table, x.lengths[f]);
+    if (x.lengths[zem::kFieldIndex] > 0) ++with_entries;
+    for (std::size_t f = 0; f < zem::kFieldItems; ++f) append_raw(topic_table, x.lengths[f]);
     append_raw(topic_table, strings.ref(x.title));
     append_raw(topic_table, strings.ref(x.snippet));
     append_raw(topic_table, strings.ref(x.phrase));
-    append_raw(topic_table, x.lengths[zem::kFieldItems]);
+    for (std::size_t f = zem::kFieldItems; f < zem::kTextFields; ++f) append_raw(topic_table, x.lengths[f]);
   }
   term_table.reserve(terms * zem::kFtxTermSize);
   posting_table.reserve(postings_.size() * (4 + zem::kTextFields));
@@ -195,12 +197,16 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
   append_raw(out, static_cast<std::uint32_t>(expand.size()));
   append_raw(out, expansions);
   append_raw(out, static_cast<std::uint32_t>(strings.bytes().size()));
+  // Index entries are averaged over the topics that have any: most have
+  // none (every written topic, every page of a program no Info manual
+  // documents), and an average over all would make each list look long.
   const auto average = [&](std::size_t f) {
-    return static_cast<float>(heads_.empty() ? 0.0 : total[f] / static_cast<double>(heads_.size()));
+    const double over = f == zem::kFieldIndex ? with_entries : static_cast<double>(heads_.size());
+    return static_cast<float>(over > 0 ? total[f] / over : 0.0);
   };
-  for (std::size_t f = 0; f < zem::kOldTextFields; ++f) append_raw(out, average(f));
+  for (std::size_t f = 0; f < zem::kFieldItems; ++f) append_raw(out, average(f));
   append_raw(out, static_cast<std::uint32_t>(lexicon.size()));
-  append_raw(out, average(zem::kFieldItems));
+  for (std::size_t f = zem::kFieldItems; f < zem::kTextFields; ++f) append_raw(out, average(f));
   out.resize(zem::kFtxHeaderSize, '\0');
   out += topic_table;
   out += term_table;

@@ -5,6 +5,7 @@
 #include "exit_status.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "child_process.h"
 #include "core/compiler.h"
 #include "import_info.h"
+#include "info_manuals.h"
 #include "man_config.h"
 #include "man_index.h"
 #include "man_pages.h"
@@ -87,6 +89,20 @@ bool is_thesaurus(const std::string& path) {
   return false;
 }
 
+// The Info manuals installed here, for their index entries; a manual that
+// cannot be read is passed by (this import does not show them).
+std::vector<InfoManual> info_manuals(std::ostream& err, bool verbose) {
+  std::vector<InfoManual> out;
+  for (const auto& f : find_info_manuals(info_directories(std::getenv("INFOPATH"))).manuals) {
+    auto m = read_info_manual(f);
+    if (m.error.empty())
+      out.push_back(std::move(m));
+    else if (verbose)
+      err << "zemc: the Info manual " << f.name << " passed by: " << m.error << "\n";
+  }
+  return out;
+}
+
 Phrase make_phrase(const std::string& text, std::uint32_t file) {
   Phrase p;
   p.text = text;
@@ -137,6 +153,7 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
   }
   const auto priors = page_priors(pages, base_system_pages());
   for (std::size_t i = 0; i < pages.size(); ++i) pages[i].prior = priors[i];
+  const auto manuals = options.info ? info_manuals(err, options.verbose) : std::vector<InfoManual>{};
 
   const auto plan = plan_phrases(pages, synonyms);
   for (const auto& w : plan.warnings) err << "zemc: warning: " << w << "\n";
@@ -162,8 +179,9 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
       return linked[static_cast<std::size_t>(&r - page.refs.data())];
     });
     source.files.push_back(page.file.string());
-    source.topics.push_back(
-        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(source.files.size() - 1)));
+    source.topics.push_back(man_page_topic(page, plan.page_phrases[p],
+                                           static_cast<std::uint32_t>(source.files.size() - 1),
+                                           manuals));
     unknown += page.unknown;
     if (options.verbose && page.unknown)
       err << "zemc: " << page.name << "(" << page.section << "): " << page.unknown

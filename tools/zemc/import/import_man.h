@@ -20,6 +20,7 @@ struct ImportOptions {
   int jobs = 0;                            // formatter runs at once; 0: one per core
   std::vector<std::string> synonym_files;  // extend or override the built-in synonyms
   bool verbose = false;                    // also tell which phrases and synonyms were dropped
+  bool info = true;                        // index each page by its program's Info index entries
   std::string output;                      // the base's name, as for zemc build
 };
 

@@ -17,6 +17,7 @@
 #include "import_info.h"
 #include "import_state.h"
 #include "info_plan.h"
+#include "info_programs.h"
 #include "man_config.h"
 #include "man_index.h"
 #include "man_pages.h"
@@ -40,16 +41,13 @@ const std::string kInfoIndexPhrase = "INFO MANUAL";
 // In the cache directory, beside the renderings.
 constexpr std::string_view kRecordName = "last-import";
 
-// The Info node of the program a page documents: a manual's dir entry
-// for that name, else the top of the manual of that name.
+// The link to the Info node of the program a page documents.
 std::optional<std::string> info_link(const ManPage& page, const std::vector<InfoManual>& manuals,
                                      const InfoPlan& plan) {
-  for (std::size_t m = 0; m < manuals.size(); ++m)
-    for (const auto& p : manuals[m].programs)
-      if (p.title == page.name)
-        if (auto l = plan.link(m, split_target(p.node))) return l;
-  if (const auto m = plan.manual(page.name)) return plan.top_link(*m);
-  return std::nullopt;
+  const auto at = program_node(page.name, manuals);
+  if (!at) return std::nullopt;
+  if (at->node == "Top") return plan.top_link(at->manual);
+  return plan.link(at->manual, {"", at->node});
 }
 
 // Writes the user's ZEM.CFG naming the base, where there is none.
@@ -178,7 +176,7 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
     source.files.push_back(page.file.string());
     unknown += page.unknown;
     source.topics.push_back(
-        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(source.files.size() - 1)));
+        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(source.files.size() - 1), manuals));
   }
   std::size_t nodes = 0;
   for (std::size_t m = 0; m < manuals.size(); ++m) {

@@ -6,7 +6,10 @@
 #include <utility>
 
 #include "import_info.h"
+#include "entry_forms.h"
+#include "info_programs.h"
 #include "man_text.h"
+#include "translit.h"
 #include "query/database.h"
 
 namespace zemc {
@@ -26,9 +29,15 @@ std::pair<std::size_t, std::size_t> description_lead(const std::vector<std::stri
   return {std::min(n, lines.size()), std::min(end, lines.size())};
 }
 
+// The sections of commands, whose programs an Info manual may document.
+bool command_section(const std::string& section) {
+  return !section.empty() && (section.front() == '1' || section.front() == '6' || section.front() == '8');
+}
+
 }  // namespace
 
-Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std::uint32_t file) {
+Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std::uint32_t file,
+                     const std::vector<InfoManual>& manuals) {
   cut_lines(page.lines, static_cast<std::size_t>(zem::kMaxRecords));
   const auto lead = description_lead(page.lines);
   Topic topic = imported_topic(std::move(page.lines), phrases, file);
@@ -41,6 +50,10 @@ Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std
   std::tie(topic.lead_first, topic.lead_end) = lead;
   topic.items = item_lines(topic.lines);
   topic.prior = page.prior;
+  if (command_section(page.section))
+    for (const auto& e : program_index_entries(page.name, manuals))
+      topic.index_entries.push_back(utf8_to_cp437(e).text);
+  topic.index_entries = entries_in_page_forms(topic.index_entries, topic.lines);
   return topic;
 }
 

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "core/source.h"
+#include "info_manuals.h"
 #include "man_pages.h"
 
 namespace zemc {
 
 // The page's lines are moved into the topic and cut to what a topic holds.
-Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std::uint32_t file);
+// A page of a command (sections 1, 6 and 8) is indexed by the entries the
+// Info manuals' indexes list its program under, where one documents it.
+Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std::uint32_t file,
+                     const std::vector<InfoManual>& manuals);
 
 }  // namespace zemc

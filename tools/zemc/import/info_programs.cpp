@@ -1,0 +1,76 @@
+// The node of a program and its index entries; see info_programs.h.
+#include "info_programs.h"
+
+#include <map>
+#include <set>
+
+namespace zemc {
+
+namespace {
+
+constexpr std::string_view kTop = "Top";
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+bool has_node(const InfoManual& manual, std::string_view node) {
+  for (const auto& n : manual.nodes)
+    if (n.name == node) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<ProgramNode> program_node(const std::string& name, const std::vector<InfoManual>& manuals) {
+  for (std::size_t m = 0; m < manuals.size(); ++m)
+    for (const auto& p : manuals[m].programs)
+      if (p.title == name && has_node(manuals[m], p.node)) return ProgramNode{m, p.node};
+  for (std::size_t m = 0; m < manuals.size(); ++m)
+    if (same_name(manuals[m].name, name)) return ProgramNode{m, std::string(kTop)};
+  return std::nullopt;
+}
+
+std::vector<std::string> program_index_entries(const InfoManual& manual, const std::string& node) {
+  // The nodes below `node`: down from it through the nodes whose Up names
+  // the one above (each taken once, whatever circles the pointers make),
+  // but not into a node the manual's dir entries give another program:
+  // that one documents the other.
+  std::set<std::string_view> others;
+  for (const auto& p : manual.programs)
+    if (p.node != node) others.insert(p.node);
+  std::multimap<std::string_view, std::string_view> below;
+  for (const auto& n : manual.nodes)
+    if (n.name != node && !others.contains(n.name)) below.emplace(n.up, n.name);
+  std::set<std::string_view> under = {node};
+  std::vector<std::string_view> todo = {node};
+  while (!todo.empty()) {
+    const auto at = todo.back();
+    todo.pop_back();
+    const auto [first, last] = below.equal_range(at);
+    for (auto it = first; it != last; ++it)
+      if (under.insert(it->second).second) todo.push_back(it->second);
+  }
+  std::vector<std::string> out;
+  std::set<std::string_view> seen;
+  for (const auto& n : manual.nodes)
+    for (const auto& e : n.text.index_entries) {
+      if (!e.target.manual.empty() && !same_name(e.target.manual, manual.name)) continue;
+      if (e.text.starts_with('-')) continue;  // an option: the page's own item lines name it
+      const std::string_view target = e.target.node.empty() ? kTop : std::string_view(e.target.node);
+      if (under.contains(target) && seen.insert(e.text).second) out.push_back(e.text);
+    }
+  return out;
+}
+
+std::vector<std::string> program_index_entries(const std::string& name, const std::vector<InfoManual>& manuals) {
+  const auto at = program_node(name, manuals);
+  if (!at) return {};
+  return program_index_entries(manuals[at->manual], at->node);
+}
+
+}  // namespace zemc
