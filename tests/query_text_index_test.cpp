@@ -182,6 +182,37 @@ TEST(TextIndex, ATermCountsWhereverItStandsAndTopicsGoByFirstLine) {
   }
 }
 
+// Runs of topics gathered by writers of their own and joined give the
+// bytes one writer gives them all: terms met in one run, in several, in
+// another order, and a run with no topic.
+TEST(TextIndex, WritersJoinedWriteWhatOneWriterWrites) {
+  const char* texts[] = {"copy files", "move files here", "", "here copy again", "unique word", "files files"};
+  std::vector<zemc::IndexedTopic> topics;
+  for (std::int32_t i = 0; i < 6; ++i) {
+    zemc::IndexedTopic t;
+    t.topic = {1 + 3 * i, 3};
+    t.title = "topic " + std::to_string(i);
+    t.text[kFieldLead] = texts[static_cast<std::size_t>(i)];
+    t.text[kFieldRest] = texts[static_cast<std::size_t>(5 - i)];
+    topics.push_back(std::move(t));
+  }
+  const WordRules rules;
+  const auto one = zemc::text_index_bytes(topics, rules, {});
+  for (const std::vector<std::size_t>& runs : {std::vector<std::size_t>{1, 5}, {2, 2, 2}, {3, 0, 3}, {1, 1, 1, 1, 1, 1}}) {
+    SCOPED_TRACE(::testing::PrintToString(runs));
+    zemc::TextIndexWriter writer(rules);
+    std::vector<zemc::TextIndexWriter> later;
+    std::size_t next = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      zemc::TextIndexWriter run(rules);
+      for (std::size_t k = 0; k < runs[r]; ++k) (r == 0 ? writer : run).add(topics[next++]);
+      if (r > 0) later.push_back(std::move(run));
+    }
+    writer.append(std::move(later));
+    EXPECT_EQ(writer.bytes({}), one);
+  }
+}
+
 TEST(TextRanking, FieldsWeighTheWordWhereItStands) {
   const Indexed x = index_source(kTopics);
   // In the naming line it beats the same word deep in the text.

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "links.h"
+#include "run_parallel.h"
 #include "stage_times.h"
 #include "text_index_writer.h"
 #include "query/database.h"
@@ -21,6 +22,9 @@ namespace {
 
 using zem::typed_form;
 
+// Topics cut into words on one thread at least: fewer are not worth a
+// thread (a base of every manual page has 20,000).
+constexpr std::size_t kTopicsPerRun = 500;
 
 class Compiler {
  public:
@@ -150,46 +154,62 @@ class Compiler {
   }
 
   // The text index: each topic's fields as text, for the writer's word
-  // rules, one topic at a time.
+  // rules. Runs of topics are cut into words on threads of their own, each
+  // into a writer of its own, and the writers joined in order.
   void index_text() {
     const zem::WordRules rules(out_.content.synonyms);
-    TextIndexWriter writer(rules);
-    IndexedTopic x;  // its texts keep their room from topic to topic
     const std::vector<std::string> lent = menu_lines();
-    for (std::size_t i = 0; i < src_.topics.size(); ++i) {
-      const Topic& t = src_.topics[i];
-      const auto& lines = t.lines;
-      x.topic = refs_[i];
-      x.phrase = t.phrases.empty() ? std::string() : t.phrases.front().text;
-      x.title = t.title;  // none of its own: a list names it by the phrase that found it
-      x.prior = t.prior;
-      // Without a head of its own, the first line of text names the topic
-      // and the lines after it, to the first blank one, lead.
-      std::size_t head = 0;
-      while (head < lines.size() && blank(lines[head])) ++head;
-      std::size_t lead_first = t.lead_first, lead_end = t.lead_end;
-      if (t.head.empty() && lead_end <= lead_first) {
-        lead_first = lead_end = std::min(head + 1, lines.size());
-        while (lead_end < lines.size() && !blank(lines[lead_end])) ++lead_end;
+    const std::size_t topics = src_.topics.size();
+    const std::size_t runs = std::clamp<std::size_t>(topics / kTopicsPerRun, 1, static_cast<std::size_t>(core_count()));
+    TextIndexWriter writer(rules);
+    std::vector<TextIndexWriter> later;  // the runs after the first
+    for (std::size_t r = 1; r < runs; ++r) later.emplace_back(rules);
+    run_parallel(runs, static_cast<int>(runs), [&](std::size_t r) {
+      IndexedTopic x;  // its texts keep their room from topic to topic
+      TextIndexWriter& to = r == 0 ? writer : later[r - 1];
+      for (std::size_t i = topics * r / runs; i < topics * (r + 1) / runs; ++i) {
+        indexed_topic(i, lent[i], x);
+        to.add(x);
       }
-      const bool own_head = t.head.empty() && head < lines.size();
-      const std::string head_text = own_head ? trimmed(lines[head]) : t.head;
-      x.snippet = t.snippet.empty() ? head_text : t.snippet;
-      for (auto& text : x.text) text.clear();
-      for (const auto& n : t.names) (x.text[zem::kFieldNames] += n) += '\n';
-      for (const auto& p : t.phrases) (x.text[zem::kFieldPhrases] += p.text) += '\n';
-      x.text[zem::kFieldPhrases] += head_text;
-      x.text[zem::kFieldLead] += lent[i];
-      for (const auto& e : t.index_entries) (x.text[zem::kFieldIndex] += e) += '\n';
-      for (std::size_t n = 0; n < lines.size(); ++n) {
-        if (own_head && n == head) continue;
-        const bool lead = n >= lead_first && n < lead_end;
-        const bool item = n < t.items.size() && t.items[n];
-        (x.text[lead ? zem::kFieldLead : item ? zem::kFieldItems : zem::kFieldRest] += lines[n]) += '\n';
-      }
-      writer.add(x);
+    });
+    writer.append(std::move(later));
+    out_.content.textindex =
+        writer.bytes(src_.thesaurus, zem::lexicon_table_bytes(zem::key_files(out_.content)));
+  }
+
+  // Topic i's fields as the index writer reads them; `lent` is what menus
+  // say of it.
+  void indexed_topic(std::size_t i, const std::string& lent, IndexedTopic& x) const {
+    const Topic& t = src_.topics[i];
+    const auto& lines = t.lines;
+    x.topic = refs_[i];
+    x.phrase = t.phrases.empty() ? std::string() : t.phrases.front().text;
+    x.title = t.title;  // none of its own: a list names it by the phrase that found it
+    x.prior = t.prior;
+    // Without a head of its own, the first line of text names the topic
+    // and the lines after it, to the first blank one, lead.
+    std::size_t head = 0;
+    while (head < lines.size() && blank(lines[head])) ++head;
+    std::size_t lead_first = t.lead_first, lead_end = t.lead_end;
+    if (t.head.empty() && lead_end <= lead_first) {
+      lead_first = lead_end = std::min(head + 1, lines.size());
+      while (lead_end < lines.size() && !blank(lines[lead_end])) ++lead_end;
     }
-    out_.content.textindex = writer.bytes(src_.thesaurus, zem::lexicon_table_bytes(zem::key_files(out_.content)));
+    const bool own_head = t.head.empty() && head < lines.size();
+    const std::string head_text = own_head ? trimmed(lines[head]) : t.head;
+    x.snippet = t.snippet.empty() ? head_text : t.snippet;
+    for (auto& text : x.text) text.clear();
+    for (const auto& n : t.names) (x.text[zem::kFieldNames] += n) += '\n';
+    for (const auto& p : t.phrases) (x.text[zem::kFieldPhrases] += p.text) += '\n';
+    x.text[zem::kFieldPhrases] += head_text;
+    x.text[zem::kFieldLead] += lent;
+    for (const auto& e : t.index_entries) (x.text[zem::kFieldIndex] += e) += '\n';
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      if (own_head && n == head) continue;
+      const bool lead = n >= lead_first && n < lead_end;
+      const bool item = n < t.items.size() && t.items[n];
+      (x.text[lead ? zem::kFieldLead : item ? zem::kFieldItems : zem::kFieldRest] += lines[n]) += '\n';
+    }
   }
 
   // What the menus of other topics say of each topic: a menu line begins

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <unordered_map>
@@ -82,6 +83,24 @@ void TextIndexWriter::add(const IndexedTopic& x) {
     });
   }
   heads_.push_back(std::move(head));
+}
+
+void TextIndexWriter::append(std::vector<TextIndexWriter> later) {
+  std::size_t topics = heads_.size(), postings = postings_.size();
+  for (const auto& w : later) {
+    topics += w.heads_.size();
+    postings += w.postings_.size();
+  }
+  heads_.reserve(topics);
+  postings_.reserve(postings);
+  for (auto& w : later) {
+    std::vector<std::uint32_t> number(w.at_.size() - 1);
+    for (std::uint32_t n = 0; n < number.size(); ++n) number[n] = term_number(w.term(n));
+    const auto first = static_cast<std::uint32_t>(heads_.size());
+    std::move(w.heads_.begin(), w.heads_.end(), std::back_inserter(heads_));
+    for (const Posting& p : w.postings_) postings_.push_back({number[p.term], first + p.topic, p.counts});
+    w.postings_ = {};  // its room is given back at once
+  }
 }
 
 std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus, std::string_view lexicon) const {

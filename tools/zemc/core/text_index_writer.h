@@ -34,6 +34,10 @@ class TextIndexWriter {
 
   // The topic's texts are read here and not kept.
   void add(const IndexedTopic& topic);
+  // The topics each of `later` gathered (with the same rules) follow those
+  // added here, as if added here in their order: so runs of topics can be
+  // gathered on threads of their own and joined.
+  void append(std::vector<TextIndexWriter> later);
 
   // The bytes of NAME.FTX; `lexicon` is the section of the base's words
   // (zem::lexicon_table_bytes), or empty. Topics stand in the order of

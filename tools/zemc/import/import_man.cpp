@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <map>
 #include <ostream>
-#include <thread>
 
 #include "child_process.h"
 #include "core/compiler.h"
@@ -16,6 +15,7 @@
 #include "info_manuals.h"
 #include "man_config.h"
 #include "man_index.h"
+#include "core/run_parallel.h"
 #include "man_pages.h"
 #include "man_phrases.h"
 #include "dpkg_base.h"
@@ -143,7 +143,7 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
   }
   for (const auto& w : found.warnings) err << "zemc: warning: " << w << "\n";
 
-  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs = options.jobs > 0 ? options.jobs : core_count();
   auto collected = collect_pages(found.files, jobs, progress);
   for (const auto& w : collected.warnings) err << "zemc: warning: " << w << "\n";
   auto& pages = collected.pages;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
-#include <thread>
 
 #include "child_process.h"
 #include "core/output.h"
@@ -20,6 +19,7 @@
 #include "info_programs.h"
 #include "man_config.h"
 #include "man_index.h"
+#include "core/run_parallel.h"
 #include "man_pages.h"
 #include "man_phrases.h"
 #include "man_prior.h"
@@ -112,7 +112,7 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
     record->forget();
   }
   times.end("record");
-  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs = options.jobs > 0 ? options.jobs : core_count();
   const auto manual_count = infos.manuals.size();
   std::size_t page_total = found.files.size();
   auto collected = collect_pages(

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <map>
 
+#include "core/run_parallel.h"
 #include "man_render.h"
 #include "man_source.h"
 #include "steady_read.h"

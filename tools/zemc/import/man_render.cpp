@@ -6,13 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <random>
-#include <thread>
 
 #include "child_process.h"
 
@@ -187,24 +184,6 @@ std::vector<RenderedPage> render_batch(std::span<const ManSource* const> pages) 
     }
   }
   return out;
-}
-
-void run_parallel(std::size_t count, int jobs, const std::function<void(std::size_t)>& work,
-                  const std::function<void(std::size_t)>& progress) {
-  std::atomic<std::size_t> next{0};
-  std::mutex report;
-  std::size_t done = 0;
-  auto worker = [&] {
-    for (std::size_t i = next++; i < count; i = next++) {
-      work(i);
-      const std::lock_guard lock(report);
-      progress(++done);
-    }
-  };
-  const auto n = static_cast<std::size_t>(std::max(1, jobs));
-  std::vector<std::jthread> threads;
-  for (std::size_t t = 1; t < std::min(n, count); ++t) threads.emplace_back(worker);
-  worker();
 }
 
 }  // namespace zemc

@@ -27,9 +27,4 @@ inline constexpr int kRenderWidth = 78;
 // results in the order given.
 std::vector<RenderedPage> render_batch(std::span<const ManSource* const> pages);
 
-// Calls work(i) for i in [0, count) on `jobs` threads, and progress(done)
-// after each from one thread at a time.
-void run_parallel(std::size_t count, int jobs, const std::function<void(std::size_t)>& work,
-                  const std::function<void(std::size_t)>& progress);
-
 }  // namespace zemc
