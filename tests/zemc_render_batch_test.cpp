@@ -21,9 +21,12 @@ TEST(ZemcRenderBatch, APageReadsTheSameWhateverPagesItIsFormattedWith) {
       {"one space after a sentence", ".TH A 1\n.ss \\n[.ss] 0\n.SH NAME\na \\- first\n"},
       {"a page of its own spacing", ".TH A 1\n.ss 24 0\n.SH NAME\na \\- first\n"},
       {"a plain page", ".TH A 1\n.SH NAME\na \\- first\n"},
+      {"a character translated", ".TH A 1\n.tr %.\n.SH NAME\na \\- first\n"},
+      {"special characters translated", ".TH A 1\n.tr \\(*W-|\\(bv\n.SH NAME\na \\- first\n"},
   };
   ManSource page;
-  page.roff = ".TH B 1\n.SH NAME\nb \\- second\n.SH DESCRIPTION\nOne sentence ends here.\nAnother follows it.\n";
+  page.roff = ".TH B 1\n.SH NAME\nb \\- second\n.SH DESCRIPTION\nOne sentence ends here.\nAnother follows it.\n"
+      "Formats: %a and |, \\(*W and \\(bv.\n";
   const ManSource* alone[] = {&page};
   const auto rendered_alone = zemc::render_batch(alone);
   ASSERT_TRUE(rendered_alone.front().error.empty()) << rendered_alone.front().error;

@@ -18,13 +18,21 @@ namespace zemc {
 namespace {
 
 // The prologue also notes the sentence space the run begins with, and
-// kBetweenPages restores it before each page: a page may set its own
-// (".ss \n[.ss] 0", one space after a sentence), which must not carry into
-// the pages after it in the batch, or a page would read differently by
-// the pages it happened to be formatted with.
+// between_pages() restores it before each page, and undoes the translations
+// pages make (".tr %."): what a page sets for itself must not carry into
+// the pages after it in the batch, or a page would read differently by the
+// pages it happened to be formatted with.
 constexpr std::string_view kPrologue =
     ".nh\n.de hy\n..\n.na\n.de ad\n..\n.nr ZEMss \\n[.ss]\n.nr ZEMsss \\n[.sss]\n";
-constexpr std::string_view kBetweenPages = ".ss \\n[ZEMss] \\n[ZEMsss]\n";
+std::string between_pages() {
+  std::string text = ".ss \\n[ZEMss] \\n[ZEMsss]\n.tr ";
+  // Every printable ASCII character as itself (the backslash, an escape,
+  // cannot be translated), and the special characters pages translate.
+  for (char c = '!'; c <= '~'; ++c)
+    if (c != '\\') (text += c) += c;
+  for (const char* special : {"*W", "bv", "ts", "ha", "ti", "ga"}) text += std::string("\\(") + special + "\\(" + special;
+  return text + "\n";
+}
 
 // Time allowed to one formatter run: a base, and more for each page. The
 // formatter tells on standard error when it starts each page, and a page
@@ -90,11 +98,12 @@ bool format_together(std::span<const ManSource* const> pages, const std::string&
                      std::string_view preprocessors, std::vector<RenderedPage>& out, std::string& error,
                      std::optional<std::size_t>& stuck) {
   std::string input(kPrologue);
+  const std::string between = between_pages();
   for (std::size_t i = 0; i <= pages.size(); ++i) {
     const auto m = mark(marker, i == pages.size() ? kEnd : i);
     input += ".br\n\\&" + m + "\n.br\n.tm " + m + "\n";
     if (i == pages.size()) break;
-    input += kBetweenPages;
+    input += between;
     input += pages[i]->roff;
     if (!input.empty() && input.back() != '\n') input += '\n';
   }
