@@ -21,6 +21,8 @@ namespace {
 
 // Pages given to one formatter run at most.
 constexpr std::size_t kMaxBatch = 24;
+// Paths resolved by a worker at a time.
+constexpr std::size_t kPathsPerChunk = 512;
 // .so stubs that name stubs, followed this far.
 constexpr int kMaxAliasChain = 8;
 
@@ -71,11 +73,20 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
   std::atomic<std::size_t> rendered_count = 0;
   std::vector<Unit> units;
   std::map<fs::path, std::size_t> unit_of;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const auto real = real_path(files[i].path);
-    const auto [it, fresh] = unit_of.emplace(real, units.size());
-    if (fresh) units.push_back(Unit{real, {}, {}, {}, {}});
-    units[it->second].files.push_back(i);
+  {
+    // Each path resolved costs a look-up per directory and link: a machine
+    // has tens of thousands, resolved on the workers.
+    std::vector<fs::path> reals(files.size());
+    const std::size_t chunks = (files.size() + kPathsPerChunk - 1) / kPathsPerChunk;
+    run_parallel(chunks, jobs, [&](std::size_t c) {
+      for (std::size_t i = c * kPathsPerChunk; i < std::min(files.size(), (c + 1) * kPathsPerChunk); ++i)
+        reals[i] = real_path(files[i].path);
+    });
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const auto [it, fresh] = unit_of.emplace(reals[i], units.size());
+      if (fresh) units.push_back(Unit{std::move(reals[i]), {}, {}, {}, {}});
+      units[it->second].files.push_back(i);
+    }
   }
 
   const auto threads = static_cast<std::size_t>(std::max(1, jobs));
@@ -185,6 +196,7 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
     page.section = file.section;
     page.rank = file.rank;
     page.file = file.path;
+    page.real = unit.real;
     auto add_name = [&](const std::string& n) {
       if (std::find(page.names.begin(), page.names.end(), n) == page.names.end()) page.names.push_back(n);
     };

@@ -20,6 +20,7 @@ struct ManPage {
   std::string section;  // 1, 8, 1ssl ...
   int rank = 0;         // of its section; earlier wins
   std::filesystem::path file;
+  std::filesystem::path real;      // the file itself, links resolved (empty: not known)
   std::vector<std::string> names;  // name first, then the other names it goes by
   std::vector<std::string> lines;  // topic lines
   std::string description;         // the one-line description of its NAME section

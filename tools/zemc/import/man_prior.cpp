@@ -67,6 +67,7 @@ bool tool_chain(const ManPage& page) {
 bool listed(const ManPage& page, const std::set<std::string>& files) {
   if (files.empty() || page.file.empty()) return false;
   if (files.contains(page.file.string())) return true;
+  if (!page.real.empty()) return files.contains(page.real.string());
   std::error_code ec;
   const auto real = std::filesystem::canonical(page.file, ec);
   return !ec && files.contains(real.string());
