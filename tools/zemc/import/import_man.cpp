@@ -18,8 +18,6 @@
 #include "core/run_parallel.h"
 #include "man_pages.h"
 #include "man_phrases.h"
-#include "dpkg_base.h"
-#include "man_prior.h"
 #include "man_text.h"
 #include "man_topic.h"
 #include "core/output.h"
@@ -151,8 +149,6 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
     err << "zemc: no manual page could be imported; nothing written\n";
     return kNothing;
   }
-  const auto priors = page_priors(pages, base_system_pages());
-  for (std::size_t i = 0; i < pages.size(); ++i) pages[i].prior = priors[i];
   const auto manuals = options.info ? info_manuals(err, options.verbose) : std::vector<InfoManual>{};
 
   const auto plan = plan_phrases(pages, synonyms);
@@ -171,22 +167,12 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
   auto index = index_lines(pages, plan, options.find.sections);
   cut_lines(index, static_cast<std::size_t>(zem::kMaxRecords));
   source.topics.push_back(imported_topic(std::move(index), plan.index_phrases, 0));
-  std::size_t unknown = 0;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    auto& page = pages[p];
-    const auto& linked = plan.ref_linked[p];
-    link_references(page.lines, page.refs, [&](const Reference& r) {
-      return linked[static_cast<std::size_t>(&r - page.refs.data())];
-    });
-    source.files.push_back(page.file.string());
-    source.topics.push_back(man_page_topic(page, plan.page_phrases[p],
-                                           static_cast<std::uint32_t>(source.files.size() - 1),
-                                           manuals));
-    unknown += page.unknown;
-    if (options.verbose && page.unknown)
-      err << "zemc: " << page.name << "(" << page.section << "): " << page.unknown
-          << " characters with no code page 437 form shown as ?\n";
-  }
+  const std::size_t unknown = add_page_topics(pages, plan, manuals, source);
+  if (options.verbose)
+    for (const auto& page : pages)
+      if (page.unknown)
+        err << "zemc: " << page.name << "(" << page.section << "): " << page.unknown
+            << " characters with no code page 437 form shown as ?\n";
   source.thesaurus = std::move(thesaurus);
   for (const auto& [word, repl] : plan.synonyms)
     source.synonyms.push_back({Word{word, {0, 0, 0}}, Word{repl, {0, 0, 0}}});

@@ -11,7 +11,6 @@
 #include "child_process.h"
 #include "core/output.h"
 #include "core/thesaurus.h"
-#include "dpkg_base.h"
 #include "core/stage_times.h"
 #include "import_info.h"
 #include "import_state.h"
@@ -22,7 +21,6 @@
 #include "core/run_parallel.h"
 #include "man_pages.h"
 #include "man_phrases.h"
-#include "man_prior.h"
 #include "man_topic.h"
 #include "platform/command_line.h"
 #include "progress_line.h"
@@ -134,10 +132,6 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
     err << "zemc: no manual page or Info manual could be imported; nothing written\n";
     return kNothing;
   }
-  // The pages' priors, as import-man gives them.
-  const auto priors = page_priors(pages, base_system_pages());
-  for (std::size_t i = 0; i < pages.size(); ++i) pages[i].prior = priors[i];
-
   // Phrases: the pages' plan, then the manuals' through the same book.
   // Topic 0 is the index, 1.. the pages, then the nodes.
   const auto synonyms = builtin_synonym_map();
@@ -164,20 +158,10 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
   }
   cut_lines(index, static_cast<std::size_t>(zem::kMaxRecords));
   source.topics.push_back(imported_topic(std::move(index), index_phrases, 0));
-  std::size_t unknown = 0;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    auto& page = pages[p];
-    const auto& linked = plan.ref_linked[p];
-    link_references(page.lines, page.refs, [&](const Reference& r) {
-      return linked[static_cast<std::size_t>(&r - page.refs.data())];
-    });
+  std::size_t unknown = add_page_topics(pages, plan, manuals, source, [&](ManPage& page) {
     if (const auto l = info_link(page, manuals, info); l && !page.lines.empty())
       page.lines.insert(page.lines.begin() + 1, {"", "The Info manual tells more: |" + *l + "|"});
-    source.files.push_back(page.file.string());
-    unknown += page.unknown;
-    source.topics.push_back(
-        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(source.files.size() - 1), manuals));
-  }
+  });
   std::size_t nodes = 0;
   for (std::size_t m = 0; m < manuals.size(); ++m) {
     source.files.push_back(manuals[m].stamps.empty() ? manuals[m].name : manuals[m].stamps.front().path.string());

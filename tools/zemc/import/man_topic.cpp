@@ -5,9 +5,11 @@
 #include <tuple>
 #include <utility>
 
+#include "dpkg_base.h"
 #include "import_info.h"
 #include "entry_forms.h"
 #include "info_programs.h"
+#include "man_prior.h"
 #include "man_text.h"
 #include "translit.h"
 #include "query/database.h"
@@ -55,6 +57,27 @@ Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std
       topic.index_entries.push_back(utf8_to_cp437(e).text);
   topic.index_entries = entries_in_page_forms(topic.index_entries, topic.lines);
   return topic;
+}
+
+std::size_t add_page_topics(std::vector<ManPage>& pages, const PhrasePlan& plan,
+                            const std::vector<InfoManual>& manuals, HelpSource& source,
+                            const std::function<void(ManPage&)>& add_lines) {
+  const auto priors = page_priors(pages, base_system_pages());
+  std::size_t unknown = 0;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    auto& page = pages[p];
+    page.prior = priors[p];
+    const auto& linked = plan.ref_linked[p];
+    link_references(page.lines, page.refs, [&](const Reference& r) {
+      return linked[static_cast<std::size_t>(&r - page.refs.data())];
+    });
+    if (add_lines) add_lines(page);
+    source.files.push_back(page.file.string());
+    unknown += page.unknown;
+    source.topics.push_back(
+        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(source.files.size() - 1), manuals));
+  }
+  return unknown;
 }
 
 }  // namespace zemc

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/source.h"
 #include "info_manuals.h"
 #include "man_pages.h"
+#include "man_phrases.h"
 
 namespace zemc {
 
@@ -18,5 +20,14 @@ namespace zemc {
 // Info manuals' indexes list its program under, where one documents it.
 Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std::uint32_t file,
                      const std::vector<InfoManual>& manuals);
+
+// Every page's topic, in order, added to `source` with the page's file
+// (Location::file names the page). The pages get their priors (man_prior.h,
+// with the base system's pages) and the references the plan links become
+// links; `add_lines`, where given, then adds what the importer puts in a
+// page beyond the page itself. Returns the characters shown as '?'.
+std::size_t add_page_topics(std::vector<ManPage>& pages, const PhrasePlan& plan,
+                            const std::vector<InfoManual>& manuals, HelpSource& source,
+                            const std::function<void(ManPage&)>& add_lines = {});
 
 }  // namespace zemc
