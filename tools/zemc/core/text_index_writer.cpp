@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <numeric>
@@ -127,23 +128,30 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
   }
   std::vector<std::size_t> listed(terms, 0);  // postings by term number
   for (const auto& p : postings_) ++listed[p.term];
-  std::vector<std::size_t> offset(terms);
+  // Each posting's record is written straight to its place: the terms in
+  // sorted order, each term's postings in the order of their topics'
+  // first lines. The postings are read topic by topic in that order (a
+  // topic's postings stand together, topics in the order added), so a base
+  // of every manual page's millions are read one after another.
+  constexpr std::size_t kRecord = 4 + zem::kTextFields;
+  std::vector<std::size_t> offset(terms);  // by term number, in records
   std::size_t at = 0;
   for (const auto n : sorted) {
     offset[n] = at;
     at += listed[n];
   }
-  std::vector<const Posting*> grouped(postings_.size());
-  for (const auto& p : postings_) grouped[offset[p.term]++] = &p;
-  // Postings were added topic by topic; where topics were not added in
-  // order of their first lines, each term's list is put in that order.
-  if (!std::is_sorted(order.begin(), order.end())) {
-    std::size_t from = 0;
-    for (const auto n : sorted) {
-      std::sort(grouped.begin() + static_cast<std::ptrdiff_t>(from),
-                grouped.begin() + static_cast<std::ptrdiff_t>(from + listed[n]),
-                [&](const Posting* a, const Posting* b) { return place[a->topic] < place[b->topic]; });
-      from += listed[n];
+  std::vector<std::size_t> topic_start(heads_.size() + 1, 0);  // postings by the order added
+  for (const auto& p : postings_) ++topic_start[p.topic + 1];
+  std::partial_sum(topic_start.begin(), topic_start.end(), topic_start.begin());
+  std::string posting_table(postings_.size() * kRecord, '\0');
+  for (const auto t : order) {
+    const std::uint32_t where = place[t];
+    for (std::size_t k = topic_start[t]; k < topic_start[t + 1]; ++k) {
+      const Posting& p = postings_[k];
+      char* record = posting_table.data() + offset[p.term]++ * kRecord;
+      std::memcpy(record, &where, sizeof where);
+      for (std::size_t f = 0; f < zem::kTextFields; ++f)
+        record[4 + f] = static_cast<char>(static_cast<std::uint8_t>(std::min<std::uint32_t>(p.counts[f], 255)));
     }
   }
 
@@ -163,7 +171,7 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
   std::erase_if(expand, [](const auto& e) { return e.second.empty(); });
 
   zem::StringPoolWriter strings(kMaxString);
-  std::string topic_table, term_table, posting_table, thesaurus_table, expansion_table;
+  std::string topic_table, term_table, thesaurus_table, expansion_table;
   std::array<double, zem::kTextFields> total{};
   double with_entries = 0;  // topics with index entries
   for (const auto t : order) {
@@ -180,19 +188,11 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
     for (std::size_t f = zem::kFieldItems; f < zem::kTextFields; ++f) append_raw(topic_table, x.lengths[f]);
   }
   term_table.reserve(terms * zem::kFtxTermSize);
-  posting_table.reserve(postings_.size() * (4 + zem::kTextFields));
   std::uint32_t count = 0;
-  std::size_t next = 0;
   for (const auto n : sorted) {
     append_raw(term_table, strings.ref(term(n)));
     append_raw(term_table, count);
     append_raw(term_table, static_cast<std::uint32_t>(listed[n]));
-    for (std::size_t k = 0; k < listed[n]; ++k, ++next) {
-      const Posting& p = *grouped[next];
-      append_raw(posting_table, place[p.topic]);
-      for (const std::uint32_t c : p.counts)
-        append_raw(posting_table, static_cast<std::uint8_t>(std::min<std::uint32_t>(c, 255)));
-    }
     count += static_cast<std::uint32_t>(listed[n]);
   }
   std::uint32_t expansions = 0;
