@@ -346,7 +346,8 @@ TEST(ZemcInfo, IndexEntriesTakeThePageFormsOfTheirWords) {
 
 // import-man on two made-up pages beside the manual, found through
 // INFOPATH: a question in the words of a program's index entry finds its
-// page, whose own text lacks them, and not the other program's.
+// page, whose own text lacks them, and not the other program's; the
+// longer entries are the page's phrases.
 TEST(ZemcInfoImport, AManualPageIsFoundByItsProgramsIndexEntries) {
   TempDir dir;
   std::filesystem::create_directories(dir / "man/man1");
@@ -375,6 +376,14 @@ TEST(ZemcInfoImport, AManualPageIsFoundByItsProgramsIndexEntries) {
   EXPECT_NE(first(widgets).find(" ycmd(1) "), std::string::npos) << widgets;
   EXPECT_EQ(widgets.find("xcmd(1)"), std::string::npos) << widgets;
   EXPECT_EQ(ranked("squeezing blank lines", "WITHOUT").find("xcmd(1)"), std::string::npos);
+
+  // An entry of three content words or more is a phrase of the page too;
+  // a shorter one is not.
+  const Base base(dir / "WITH");
+  EXPECT_TRUE(base.first_line("SQUEEZING BLANK LINES").starts_with("XCMD(1)")) << base.first_line("SQUEEZING BLANK LINES");
+  EXPECT_TRUE(base.first_line("CONVERTING TABS SPACES").starts_with("XCMD(1)"));
+  EXPECT_TRUE(base.topic("FROBNICATING WIDGETS").empty());
+  EXPECT_TRUE(Base(dir / "WITHOUT").topic("SQUEEZING BLANK LINES").empty());
 }
 
 }  // namespace

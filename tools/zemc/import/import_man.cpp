@@ -149,9 +149,13 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
     err << "zemc: no manual page could be imported; nothing written\n";
     return kNothing;
   }
-  const auto manuals = options.info ? info_manuals(err, options.verbose) : std::vector<InfoManual>{};
+  std::vector<std::vector<std::string>> entries(pages.size());
+  if (options.info) {
+    const auto manuals = info_manuals(err, options.verbose);
+    for (std::size_t i = 0; i < pages.size(); ++i) entries[i] = page_index_entries(pages[i], manuals);
+  }
 
-  const auto plan = plan_phrases(pages, synonyms);
+  const auto plan = plan_phrases(pages, synonyms, entries);
   for (const auto& w : plan.warnings) err << "zemc: warning: " << w << "\n";
   const auto shown = options.verbose ? plan.name_warnings.size() : std::min(plan.name_warnings.size(), kNamesShown);
   for (std::size_t i = 0; i < shown; ++i) err << "zemc: warning: " << plan.name_warnings[i] << "\n";
@@ -167,7 +171,7 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
   auto index = index_lines(pages, plan, options.find.sections);
   cut_lines(index, static_cast<std::size_t>(zem::kMaxRecords));
   source.topics.push_back(imported_topic(std::move(index), plan.index_phrases, 0));
-  const std::size_t unknown = add_page_topics(pages, plan, manuals, source);
+  const std::size_t unknown = add_page_topics(pages, plan, entries, source);
   if (options.verbose)
     for (const auto& page : pages)
       if (page.unknown)

@@ -22,12 +22,16 @@ namespace {
 // Synonyms that lead to synonyms are followed this far.
 constexpr int kMaxSynonymChain = 8;
 
+// An index entry with fewer content words is no phrase: too general.
+constexpr std::size_t kEntryPhraseWords = 3;
+
 std::string label(const ManPage& p) { return p.name + "(" + p.section + ")"; }
 
 class Planner {
  public:
-  Planner(const std::vector<ManPage>& pages, const std::map<std::string, std::string>& synonyms)
-      : pages_(pages), synonyms_(synonyms) {
+  Planner(const std::vector<ManPage>& pages, const std::map<std::string, std::string>& synonyms,
+          const std::vector<std::vector<std::string>>& entries)
+      : pages_(pages), synonyms_(synonyms), entries_(entries) {
     plan_.page_phrases.resize(pages.size());
     plan_.link_phrase.resize(pages.size());
     plan_.ref_linked.resize(pages.size());
@@ -45,6 +49,7 @@ class Planner {
     resolve_synonyms();
     fold_forms();
     descriptions();
+    entry_phrases();
     write_synonyms();
     if (plan_.dropped_full > 0)
       plan_.warnings.push_back(with_commas(plan_.dropped_full) +
@@ -211,8 +216,9 @@ class Planner {
 
   // One form of each word in the phrases (FILE, not FILE and FILES): the
   // form a name or the index already brought into the vocabulary, else the
-  // form most descriptions use (then the shorter). Two forms would make an
-  // answer depend on the form typed; the others become synonyms of it.
+  // form most descriptions use, else the form most index entries use (then
+  // the shorter). Two forms would make an answer depend on the form typed;
+  // the others become synonyms of it.
   void fold_forms() {
     auto& stemmer = stemmer_;
     std::map<std::string, std::string> fixed;  // stem -> the vocabulary's form (the first in sort order)
@@ -220,28 +226,43 @@ class Planner {
       auto [it, fresh] = fixed.emplace(stemmer.stem(w), w);
       if (!fresh && w < it->second) it->second = w;
     }
-    std::map<std::string, std::map<std::string, int>> seen;  // stem -> form -> descriptions holding it
+    std::map<std::string, std::map<std::string, int>> seen;     // stem -> form -> descriptions holding it
+    std::map<std::string, std::map<std::string, int>> entered;  // the same for the index entries
     for (const auto& page : pages_)
       for (const auto& w : content_words(page.description)) {
         const auto form = preferred(w);
         ++seen[stemmer.stem(form)][form];
       }
-    for (const auto& [stem, forms] : seen) {
-      std::string keep;
-      if (const auto it = fixed.find(stem); it != fixed.end()) {
-        keep = it->second;
-      } else {
-        keep = forms.begin()->first;
-        for (const auto& [form, count] : forms) {
-          const int best = forms.at(keep);
-          if (count > best || (count == best && form.size() < keep.size())) keep = form;
+    for (const auto& list : entries_)
+      for (const auto& e : list)
+        for (const auto& w : content_words(e)) {
+          const auto form = preferred(w);
+          ++entered[stemmer.stem(form)][form];
         }
+    const auto keep_of = [&](const std::string& stem, const std::map<std::string, int>& forms) {
+      if (const auto it = fixed.find(stem); it != fixed.end()) return it->second;
+      std::string keep = forms.begin()->first;
+      for (const auto& [form, count] : forms) {
+        const int best = forms.at(keep);
+        if (count > best || (count == best && form.size() < keep.size())) keep = form;
       }
-      // A form the vocabulary holds already is a name (gettextize beside
-      // gettext) and stays itself.
+      return keep;
+    };
+    // A form the vocabulary holds already is a name (gettextize beside
+    // gettext) and stays itself.
+    const auto fold = [&](const std::map<std::string, int>& forms, const std::string& keep) {
       for (const auto& [form, count] : forms)
         if (form != keep && !vocabulary_.contains(form)) folded_.emplace(form, keep);
+    };
+    // The descriptions decide the form of a word they hold; the index
+    // entries only that of the others.
+    for (const auto& [stem, forms] : seen) {
+      const auto keep = keep_of(stem, forms);
+      fold(forms, keep);
+      if (const auto it = entered.find(stem); it != entered.end()) fold(it->second, keep);
     }
+    for (const auto& [stem, forms] : entered)
+      if (!seen.contains(stem)) fold(forms, keep_of(stem, forms));
   }
 
   std::string folded(std::string w) const {
@@ -273,6 +294,22 @@ class Planner {
       for (std::size_t k = 1; k < phrases[p].size(); ++k) claim(phrases[p][k], static_cast<int>(p));
   }
 
+  // An index entry of three or more content words leads to its page, as
+  // a description does: its first four words, in the forms kept.
+  void entry_phrases() {
+    for (std::size_t p = 0; p < entries_.size() && p < pages_.size(); ++p)
+      for (const auto& e : entries_[p]) {
+        std::vector<std::string> words;
+        for (const auto& word : content_words(e)) {
+          auto w = folded(preferred(word));
+          if (std::find(words.begin(), words.end(), w) == words.end()) words.push_back(std::move(w));
+        }
+        if (words.size() < kEntryPhraseWords) continue;
+        const auto phrases = description_phrases(words);
+        if (!phrases.empty()) claim(phrases.front(), static_cast<int>(p));
+      }
+  }
+
   void write_synonyms() {
     for (const auto& [word, preferred_form] : preferred_) {
       const auto repl = folded(preferred_form);
@@ -296,6 +333,7 @@ class Planner {
 
   const std::vector<ManPage>& pages_;
   const std::map<std::string, std::string>& synonyms_;
+  const std::vector<std::vector<std::string>>& entries_;  // per page, code page 437
   PhrasePlan plan_;
   std::unordered_set<std::string> vocabulary_;
   std::array<std::size_t, 5> count_{};
@@ -310,8 +348,9 @@ class Planner {
 
 }  // namespace
 
-PhrasePlan plan_phrases(const std::vector<ManPage>& pages, const std::map<std::string, std::string>& synonyms) {
-  return Planner(pages, synonyms).run();
+PhrasePlan plan_phrases(const std::vector<ManPage>& pages, const std::map<std::string, std::string>& synonyms,
+                        const std::vector<std::vector<std::string>>& index_entries) {
+  return Planner(pages, synonyms, index_entries).run();
 }
 
 }  // namespace zemc

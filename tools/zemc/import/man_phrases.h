@@ -3,10 +3,13 @@
 // the topic that took it: first the index's own, then page names (the
 // earlier section first), then the name(section) phrases that links and
 // the index need, then each page's whole description phrase, then the
-// leading parts of descriptions. Description words are put in the
-// preferred form of the synonym list first, so that a question, whose words
-// are replaced the same way, meets them; and every word keeps one form
-// (FILE, not FILE and FILES), the others becoming its synonyms.
+// leading parts of descriptions, then the page's Info index entries of
+// three content words or more (their first four). Description and entry
+// words are put in the preferred form of the synonym list first, so that
+// a question, whose words are replaced the same way, meets them; and
+// every word keeps one form (FILE, not FILE and FILES), the others
+// becoming its synonyms: the form descriptions use most where they hold
+// the word, else the one the entries use most.
 #pragma once
 
 #include <map>
@@ -38,7 +41,8 @@ struct PhrasePlan {
 inline const std::vector<std::string> kIndexPhrases = {"MANUAL PAGES", "INDEX", "CONTENTS"};
 
 // synonyms: word -> replacement (upper case), the built-in list with the
-// author's on top.
-PhrasePlan plan_phrases(const std::vector<ManPage>& pages, const std::map<std::string, std::string>& synonyms);
+// author's on top; index_entries: per page, in code page 437, or none.
+PhrasePlan plan_phrases(const std::vector<ManPage>& pages, const std::map<std::string, std::string>& synonyms,
+                        const std::vector<std::vector<std::string>>& index_entries = {});
 
 }  // namespace zemc

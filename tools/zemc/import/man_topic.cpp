@@ -38,8 +38,15 @@ bool command_section(const std::string& section) {
 
 }  // namespace
 
+std::vector<std::string> page_index_entries(const ManPage& page, const std::vector<InfoManual>& manuals) {
+  std::vector<std::string> out;
+  if (command_section(page.section))
+    for (const auto& e : program_index_entries(page.name, manuals)) out.push_back(utf8_to_cp437(e).text);
+  return out;
+}
+
 Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std::uint32_t file,
-                     const std::vector<InfoManual>& manuals) {
+                     const std::vector<std::string>& index_entries) {
   cut_lines(page.lines, static_cast<std::size_t>(zem::kMaxRecords));
   const auto lead = description_lead(page.lines);
   Topic topic = imported_topic(std::move(page.lines), phrases, file);
@@ -52,15 +59,12 @@ Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std
   std::tie(topic.lead_first, topic.lead_end) = lead;
   topic.items = item_lines(topic.lines);
   topic.prior = page.prior;
-  if (command_section(page.section))
-    for (const auto& e : program_index_entries(page.name, manuals))
-      topic.index_entries.push_back(utf8_to_cp437(e).text);
-  topic.index_entries = entries_in_page_forms(topic.index_entries, topic.lines);
+  topic.index_entries = entries_in_page_forms(index_entries, topic.lines);
   return topic;
 }
 
 std::size_t add_page_topics(std::vector<ManPage>& pages, const PhrasePlan& plan,
-                            const std::vector<InfoManual>& manuals, HelpSource& source,
+                            const std::vector<std::vector<std::string>>& entries, HelpSource& source,
                             const std::function<void(ManPage&)>& add_lines) {
   const auto priors = page_priors(pages, base_system_pages());
   std::size_t unknown = 0;
@@ -75,7 +79,7 @@ std::size_t add_page_topics(std::vector<ManPage>& pages, const PhrasePlan& plan,
     source.files.push_back(page.file.string());
     unknown += page.unknown;
     source.topics.push_back(
-        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(source.files.size() - 1), manuals));
+        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(source.files.size() - 1), entries[p]));
   }
   return unknown;
 }

@@ -15,19 +15,25 @@
 
 namespace zemc {
 
-// The page's lines are moved into the topic and cut to what a topic holds.
-// A page of a command (sections 1, 6 and 8) is indexed by the entries the
-// Info manuals' indexes list its program under, where one documents it.
+// What the Info manuals' indexes list a page under: for a page of a
+// command (sections 1, 6 and 8) whose program a manual documents, the
+// entries of that program (info_programs.h), in code page 437.
+std::vector<std::string> page_index_entries(const ManPage& page, const std::vector<InfoManual>& manuals);
+
+// The page's lines are moved into the topic and cut to what a topic
+// holds; its index entries are indexed in the words of its text
+// (entry_forms.h).
 Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std::uint32_t file,
-                     const std::vector<InfoManual>& manuals);
+                     const std::vector<std::string>& index_entries);
 
 // Every page's topic, in order, added to `source` with the page's file
 // (Location::file names the page). The pages get their priors (man_prior.h,
 // with the base system's pages) and the references the plan links become
 // links; `add_lines`, where given, then adds what the importer puts in a
-// page beyond the page itself. Returns the characters shown as '?'.
+// page beyond the page itself. `entries` holds each page's index entries
+// (page_index_entries). Returns the characters shown as '?'.
 std::size_t add_page_topics(std::vector<ManPage>& pages, const PhrasePlan& plan,
-                            const std::vector<InfoManual>& manuals, HelpSource& source,
+                            const std::vector<std::vector<std::string>>& entries, HelpSource& source,
                             const std::function<void(ManPage&)>& add_lines = {});
 
 }  // namespace zemc
