@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ class RecordFile {
   std::string read(std::int64_t r) const;
   // Pointer to record r when it lies wholly inside the file, else nullptr.
   const std::uint8_t* record_ptr(std::int64_t r) const;
+  // The whole file.
+  std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
 
  private:
   std::vector<std::uint8_t> bytes_;

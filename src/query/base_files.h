@@ -16,9 +16,10 @@ namespace zem {
 // Returns an empty text, else why it could not be written.
 using BaseFileSink = std::function<std::string(std::string_view ext, std::string_view bytes)>;
 
-// Hands AX1..AX4, WL, RL, ADB, then MK when there is a default phrase and
-// FTX when there is a text index, to `sink` in that order; stops at the
-// first failure and returns its reason.
-std::string each_base_file(const DatabaseContent& content, WriteOptions options, const BaseFileSink& sink);
+// Hands AX1..AX4, WL, RL (the bytes of `keys`, key_files(content)), ADB,
+// then MK when there is a default phrase and FTX when there is a text
+// index, to `sink` in that order; stops at the first failure and returns
+// its reason.
+std::string each_base_file(const DatabaseContent& content, const Database& keys, const BaseFileSink& sink);
 
 }  // namespace zem

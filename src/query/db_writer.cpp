@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "platform/file_io.h"
 #include "query/base_files.h"
@@ -30,10 +31,10 @@ void sort_records(std::vector<KeyRec>& recs, std::size_t width) {
   });
 }
 
-std::string records_text(const std::vector<KeyRec>& recs) {
-  std::string bytes;
+std::vector<std::uint8_t> records_bytes(const std::vector<KeyRec>& recs) {
+  std::vector<std::uint8_t> bytes;
   bytes.reserve(recs.size() * kKeyRecLength);
-  for (const auto& r : recs) bytes.append(reinterpret_cast<const char*>(r.bytes.data()), kKeyRecLength);
+  for (const auto& r : recs) bytes.insert(bytes.end(), r.bytes.begin(), r.bytes.end());
   return bytes;
 }
 
@@ -63,7 +64,7 @@ KeyRec make_synonym(std::string_view word, std::string_view replacement) {
 namespace {
 
 // The bytes of key file n (1..6).
-std::string key_file(const DatabaseContent& content, int n, WriteOptions options) {
+std::vector<std::uint8_t> key_file(const DatabaseContent& content, int n, WriteOptions options) {
   std::vector<KeyRec> recs;
   if (n >= kAx1 && n <= kAx4)
     for (const auto& e : content.phrases[static_cast<std::size_t>(n)]) recs.push_back(make_keyrec(e.phrase, e.topic));
@@ -72,27 +73,31 @@ std::string key_file(const DatabaseContent& content, int n, WriteOptions options
   if (n == kSynonyms)
     for (const auto& [word, repl] : content.synonyms) recs.push_back(make_synonym(word, repl));
   if (options.sort) sort_records(recs, n == kSynonyms ? kSynonymPartLength : kKeyTextLength);
-  return records_text(recs);
+  return records_bytes(recs);
 }
 
 }  // namespace
 
-Database key_files(const DatabaseContent& content) {
+Database key_files(const DatabaseContent& content, WriteOptions options) {
   Database db;
   for (int n = kAx1; n <= kSynonyms; ++n) {
-    const std::string bytes = key_file(content, n, {});
+    auto bytes = key_file(content, n, options);
     const auto i = static_cast<std::size_t>(n);
     db.reccount[i] = static_cast<std::int16_t>(std::min<std::size_t>(bytes.size() / kKeyRecLength, kMaxRecords));
-    db.files[i] = std::make_unique<RecordFile>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), kKeyRecLength);
+    db.files[i] = std::make_unique<RecordFile>(std::move(bytes), kKeyRecLength);
   }
   db.phrasen = db.reccount[kAx1] + db.reccount[kAx2] + db.reccount[kAx3] + db.reccount[kAx4];
   return db;
 }
 
-std::string each_base_file(const DatabaseContent& content, WriteOptions options, const BaseFileSink& sink) {
-  for (int n = kAx1; n <= kSynonyms; ++n)
-    if (auto why = sink(kExtensions[static_cast<std::size_t>(n)], key_file(content, n, options)); !why.empty())
-      return why;
+std::string each_base_file(const DatabaseContent& content, const Database& keys, const BaseFileSink& sink) {
+  for (int n = kAx1; n <= kSynonyms; ++n) {
+    const RecordFile* file = keys.file(n);
+    const auto bytes = file ? file->bytes() : std::span<const std::uint8_t>();
+    // The records are bytes of the file as they are.
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto why = sink(kExtensions[static_cast<std::size_t>(n)], text); !why.empty()) return why;
+  }
 
   // Each line cut or filled with spaces to its record; a base of every
   // manual page holds millions of them.
@@ -111,7 +116,11 @@ std::string each_base_file(const DatabaseContent& content, WriteOptions options,
 
 std::string write_database(const std::filesystem::path& base, const DatabaseContent& content,
                            WriteOptions options) {
-  const std::string why = each_base_file(content, options, [&base](std::string_view ext, std::string_view bytes) {
+  return write_database(base, content, key_files(content, options));
+}
+
+std::string write_database(const std::filesystem::path& base, const DatabaseContent& content, const Database& keys) {
+  const std::string why = each_base_file(content, keys, [&base](std::string_view ext, std::string_view bytes) {
     return write_new_file(with_ext(base, ext), bytes, false);
   });
   if (!why.empty()) return why;

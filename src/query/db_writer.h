@@ -39,9 +39,10 @@ KeyRec make_keyrec(std::string_view key, TopicRef topic = {});
 KeyRec make_synonym(std::string_view word, std::string_view replacement);
 
 // The key files (1..6) of `content` as zem opens them from the files
-// written, sorted, without writing anything (no topic base): what zemc
-// derives from the written keys is made from these.
-Database key_files(const DatabaseContent& content);
+// written, without writing anything (no topic base): the writer writes
+// their bytes, and what zemc derives from the written keys is made from
+// them, so they are built and sorted once.
+Database key_files(const DatabaseContent& content, WriteOptions options = {});
 
 // Writes BASE.AX1..AX4, .WL, .RL, .ADB, when defphrase is set .MK (the
 // phrase in double quotes on one CR LF line), and when textindex is set
@@ -49,5 +50,7 @@ Database key_files(const DatabaseContent& content);
 // has none. Returns an empty text on success, else the reason.
 std::string write_database(const std::filesystem::path& base, const DatabaseContent& content,
                            WriteOptions options = {});
+// The same with the key files already built (key_files(content)).
+std::string write_database(const std::filesystem::path& base, const DatabaseContent& content, const Database& keys);
 
 }  // namespace zem

@@ -164,7 +164,7 @@ int build(const Args& args) {
     return parsed.unreadable_input ? kFailed : kFound;
   }
   print(compiled.warnings, "warning", parsed.source.files);
-  if (auto why = zemc::install_database(compiled.content, args.output); !why.empty()) {
+  if (auto why = zemc::install_database(compiled.content, compiled.keys, args.output); !why.empty()) {
     say("zemc: " + why);
     return kFailed;
   }

@@ -173,8 +173,8 @@ class Compiler {
       }
     });
     writer.append(std::move(later));
-    out_.content.textindex =
-        writer.bytes(src_.thesaurus, zem::lexicon_table_bytes(zem::key_files(out_.content)));
+    out_.keys = zem::key_files(out_.content);
+    out_.content.textindex = writer.bytes(src_.thesaurus, zem::lexicon_table_bytes(out_.keys));
   }
 
   // Topic i's fields as the index writer reads them; `lent` is what menus

@@ -14,6 +14,7 @@ namespace zemc {
 
 struct CompileResult {
   zem::DatabaseContent content;
+  zem::Database keys;  // the content's key files as written (zem::key_files)
   std::vector<Diagnostic> errors;
   std::vector<Diagnostic> warnings;
 };

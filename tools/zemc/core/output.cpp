@@ -151,7 +151,7 @@ BuildLock::BuildLock(const std::string& name) {
   fd_.reset();
 }
 
-std::string install_database(const zem::DatabaseContent& content, const std::string& name) {
+std::string install_database(const zem::DatabaseContent& content, const zem::Database& keys, const std::string& name) {
   ScratchDir scratch(parent_of(name));
   if (!scratch.ok()) return scratch.error();
   const auto base = fs::path(name).filename().string();
@@ -166,7 +166,7 @@ std::string install_database(const zem::DatabaseContent& content, const std::str
   // written (in the order the install puts them in place).
   zem::Manifest manifest;
   std::vector<std::string> extensions;
-  const std::string unwritten = zem::each_base_file(content, {}, [&](std::string_view ext, std::string_view bytes) {
+  const std::string unwritten = zem::each_base_file(content, keys, [&](std::string_view ext, std::string_view bytes) {
     manifest.entries.push_back({std::string(ext), bytes.size(), crc32(bytes)});
     extensions.emplace_back(ext);
     return write_file(fresh / (base + std::string(ext)), bytes);

@@ -30,8 +30,9 @@ class BuildLock {
   std::string error_;
 };
 
-// Empty on success, else the reason.
-std::string install_database(const zem::DatabaseContent& content, const std::string& name);
+// Empty on success, else the reason. `keys` are the content's key files
+// (zem::key_files, as the compiler built them).
+std::string install_database(const zem::DatabaseContent& content, const zem::Database& keys, const std::string& name);
 
 // Writes one file the same way (for screen images).
 std::string install_file(const std::string& bytes, const std::string& name);

@@ -94,7 +94,7 @@ int write_imported_base(HelpSource source, const std::string& output, std::ostre
   }
   if (verbose)
     for (const auto& d : compiled.warnings) err << format_diagnostic(d, "warning", files) << "\n";
-  if (auto why = install_database(compiled.content, output); !why.empty()) {
+  if (auto why = install_database(compiled.content, compiled.keys, output); !why.empty()) {
     err << "zemc: " << why << "\n";
     return kFailed;
   }

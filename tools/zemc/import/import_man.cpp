@@ -191,7 +191,7 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
     return kFailed;
   }
   for (const auto& d : compiled.warnings) err << format_diagnostic(d, "warning", files) << "\n";
-  if (auto why = install_database(compiled.content, options.output); !why.empty()) {
+  if (auto why = install_database(compiled.content, compiled.keys, options.output); !why.empty()) {
     err << "zemc: " << why << "\n";
     return kFailed;
   }

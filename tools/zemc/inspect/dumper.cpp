@@ -307,7 +307,7 @@ BuiltFiles build_in_memory(const std::string& source_text) {
     return out;
   }
   const auto base = dir.path() / "DB";
-  if (auto why = zem::write_database(base, compiled.content); !why.empty()) {
+  if (auto why = zem::write_database(base, compiled.content, compiled.keys); !why.empty()) {
     out.error = why;
     return out;
   }
