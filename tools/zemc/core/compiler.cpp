@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,8 +38,8 @@ class Compiler {
     for (const auto& w : src_.words) add_word(w.text, w.where);
     synonyms();
     if (src_.defphrase) out_.content.defphrase = src_.defphrase->text;
-    warn_unreachable();
-    times.end(" unreachable");
+    read_links();
+    times.end(" links");
     index_text();
     times.end(" index");
     take_lines();
@@ -134,13 +135,19 @@ class Compiler {
     }
   }
 
-  void warn_unreachable() {
+  // Every line's links, read once: what would leave a link dead or a bar
+  // astray is warned of, and the menu lines are lent to the topics they
+  // describe (lent_).
+  void read_links() {
     if (src_.defphrase && !phrases_.contains(src_.defphrase->text))
       warn(src_.defphrase->where, "the default phrase " + quote_text(src_.defphrase->text) + " leads to no topic");
-    for (const auto& topic : src_.topics) {
+    lent_.assign(src_.topics.size(), {});
+    for (std::size_t i = 0; i < src_.topics.size(); ++i) {
+      const auto& topic = src_.topics[i];
       for (std::size_t n = 0; n < topic.lines.size(); ++n) {
+        const auto& line = topic.lines[n];
         const auto at = topic.line_where[n];
-        const auto scan = scan_links(topic.lines[n]);
+        const auto scan = scan_links(line);
         if (scan.stray_bar)
           warn({at.file, at.line, at.column + static_cast<std::uint32_t>(scan.stray_bar) - 1},
                "a bar that closes no link shows as a plain bar (\xE2\x94\x82 draws a line without one)");
@@ -149,8 +156,27 @@ class Compiler {
           warn({at.file, at.line, at.column + static_cast<std::uint32_t>(link.column) - 1},
                "link target " + quote_text(link.target) + " is no phrase of any topic");
         }
+        if (const auto described = menu_target(line, scan, i)) (lent_[*described] += line) += '\n';
       }
     }
+  }
+
+  // What the menus of other topics say of each topic: a menu line begins
+  // with its only link, to another topic, and says in a few words what is
+  // there ("|List archive|  look inside without unpacking"). Those words
+  // describe the topic linked to, in the words of someone who chose them
+  // for it, and count as its lead. The topic a line of topic i describes
+  // so, if it is a menu line.
+  std::optional<std::size_t> menu_target(const std::string& line, const LineLinks& scan, std::size_t i) const {
+    const auto start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line[start] != '|' || scan.links.size() != 1) return std::nullopt;
+    const LineLink& link = scan.links.front();
+    const auto after = static_cast<std::size_t>(link.column) + link.text.size();  // past the closing bar
+    if (line.find_first_not_of(' ', after) == std::string::npos) return std::nullopt;
+    if (classify_target(link.target) != LinkKind::kPhrase) return std::nullopt;
+    const auto home = phrases_.find(link.target);
+    if (home == phrases_.end() || home->second.topic == i) return std::nullopt;
+    return home->second.topic;
   }
 
   // The text index: each topic's fields as text, for the writer's word
@@ -158,7 +184,6 @@ class Compiler {
   // into a writer of its own, and the writers joined in order.
   void index_text() {
     const zem::WordRules rules(out_.content.synonyms);
-    const std::vector<std::string> lent = menu_lines();
     const std::size_t topics = src_.topics.size();
     const std::size_t runs = std::clamp<std::size_t>(topics / kTopicsPerRun, 1, static_cast<std::size_t>(core_count()));
     TextIndexWriter writer(rules);
@@ -168,7 +193,7 @@ class Compiler {
       IndexedTopic x;  // its texts keep their room from topic to topic
       TextIndexWriter& to = r == 0 ? writer : later[r - 1];
       for (std::size_t i = topics * r / runs; i < topics * (r + 1) / runs; ++i) {
-        indexed_topic(i, lent[i], x);
+        indexed_topic(i, lent_[i], x);
         to.add(x);
       }
     });
@@ -212,31 +237,6 @@ class Compiler {
     }
   }
 
-  // What the menus of other topics say of each topic: a menu line begins
-  // with its only link, to another topic, and says in a few words what is
-  // there ("|List archive|  look inside without unpacking"). Those words
-  // describe the topic linked to, in the words of someone who chose them
-  // for it, and count as its lead.
-  std::vector<std::string> menu_lines() const {
-    std::vector<std::string> lent(src_.topics.size());
-    for (std::size_t i = 0; i < src_.topics.size(); ++i) {
-      for (const auto& line : src_.topics[i].lines) {
-        const auto start = line.find_first_not_of(' ');
-        if (start == std::string::npos || line[start] != '|') continue;
-        const auto scan = scan_links(line);
-        if (scan.links.size() != 1) continue;
-        const LineLink& link = scan.links.front();
-        const auto after = static_cast<std::size_t>(link.column) + link.text.size();  // past the closing bar
-        if (line.find_first_not_of(' ', after) == std::string::npos) continue;
-        if (classify_target(link.target) != LinkKind::kPhrase) continue;
-        const auto home = phrases_.find(link.target);
-        if (home == phrases_.end() || home->second.topic == i) continue;
-        (lent[home->second.topic] += line) += '\n';
-      }
-    }
-    return lent;
-  }
-
   // The topics' lines, in order; the source has no more use for them. The
   // writer fills or cuts each to its record.
   void take_lines() {
@@ -258,6 +258,7 @@ class Compiler {
   std::vector<zem::TopicRef> refs_;
   std::unordered_map<std::string, PhraseHome> phrases_;
   std::unordered_set<std::string> vocabulary_;
+  std::vector<std::string> lent_;  // by topic: the menu lines that describe it
 };
 
 }  // namespace
