@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "core/run_parallel.h"
 #include "dpkg_base.h"
 #include "import_info.h"
 #include "entry_forms.h"
@@ -30,6 +31,9 @@ std::pair<std::size_t, std::size_t> description_lead(const std::vector<std::stri
     ++end;
   return {std::min(n, lines.size()), std::min(end, lines.size())};
 }
+
+// Pages made into topics by a worker at a time.
+constexpr std::size_t kPagesPerRun = 256;
 
 // The sections of commands, whose programs an Info manual may document.
 bool command_section(const std::string& section) {
@@ -68,19 +72,27 @@ std::size_t add_page_topics(std::vector<ManPage>& pages, const PhrasePlan& plan,
                             const std::function<void(ManPage&)>& add_lines) {
   const auto priors = page_priors(pages, base_system_pages());
   std::size_t unknown = 0;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    auto& page = pages[p];
-    page.prior = priors[p];
-    const auto& linked = plan.ref_linked[p];
-    link_references(page.lines, page.refs, [&](const Reference& r) {
-      return linked[static_cast<std::size_t>(&r - page.refs.data())];
-    });
-    if (add_lines) add_lines(page);
+  const std::size_t first_file = source.files.size(), first_topic = source.topics.size();
+  for (const auto& page : pages) {
     source.files.push_back(page.file.string());
     unknown += page.unknown;
-    source.topics.push_back(
-        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(source.files.size() - 1), entries[p]));
   }
+  // Each page's topic is made on the workers, a run of pages at a time.
+  source.topics.resize(first_topic + pages.size());
+  const std::size_t runs = (pages.size() + kPagesPerRun - 1) / kPagesPerRun;
+  run_parallel(runs, core_count(), [&](std::size_t run) {
+    for (std::size_t p = run * kPagesPerRun; p < std::min(pages.size(), (run + 1) * kPagesPerRun); ++p) {
+      auto& page = pages[p];
+      page.prior = priors[p];
+      const auto& linked = plan.ref_linked[p];
+      link_references(page.lines, page.refs, [&](const Reference& r) {
+        return linked[static_cast<std::size_t>(&r - page.refs.data())];
+      });
+      if (add_lines) add_lines(page);
+      source.topics[first_topic + p] =
+          man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(first_file + p), entries[p]);
+    }
+  });
   return unknown;
 }
 

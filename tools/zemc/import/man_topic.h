@@ -30,8 +30,9 @@ Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std
 // (Location::file names the page). The pages get their priors (man_prior.h,
 // with the base system's pages) and the references the plan links become
 // links; `add_lines`, where given, then adds what the importer puts in a
-// page beyond the page itself. `entries` holds each page's index entries
-// (page_index_entries). Returns the characters shown as '?'.
+// page beyond the page itself (called on worker threads, each page on
+// one). `entries` holds each page's index entries (page_index_entries).
+// Returns the characters shown as '?'.
 std::size_t add_page_topics(std::vector<ManPage>& pages, const PhrasePlan& plan,
                             const std::vector<std::vector<std::string>>& entries, HelpSource& source,
                             const std::function<void(ManPage&)>& add_lines = {});
