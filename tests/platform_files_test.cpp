@@ -157,6 +157,22 @@ TEST(RecordFile, KeepsTheFileAsOpened) {
   }
 }
 
+TEST(RecordFile, RecordsLetGoOfReadAsBefore) {
+  TempDir dir;
+  dir.write("HELP.AX1", four_records());
+  const DosFiles files(dir.path());
+  const auto file = files.open_records("HELP.AX1", 4000);
+  ASSERT_NE(file, nullptr);
+  const struct {
+    std::int64_t first, count;
+  } ranges[] = {{1, 4}, {2, 1}, {0, 3}, {-5, 2}, {3, INT64_MAX}, {INT64_MAX, 1}, {5, 1}, {2, 0}};
+  for (const auto& r : ranges) {
+    file->drop_records(r.first, r.count);
+    for (int n = 1; n <= 4; ++n)
+      EXPECT_EQ(file->read(n), std::string(4000, static_cast<char>('0' + n - 1))) << r.first << " " << r.count;
+  }
+}
+
 TEST(RecordFile, EmptyAndPartialFiles) {
   TempDir dir;
   dir.write("EMPTY.AX1", "");

@@ -22,6 +22,14 @@ const std::uint8_t* RecordFile::record_ptr(std::int64_t r) const {
   return data_ + (static_cast<std::uint64_t>(r) - 1) * reclen_;
 }
 
+void RecordFile::drop_records(std::int64_t first, std::int64_t count) const {
+  if (first < 1 || count <= 0 || reclen_ == 0) return;
+  const auto records = size_ / reclen_;
+  const auto begin = std::min(static_cast<std::uint64_t>(first - 1), records);
+  const auto end = std::min(begin + static_cast<std::uint64_t>(count), records);
+  mapped_.drop_pages(begin * reclen_, end * reclen_);
+}
+
 std::string RecordFile::read(std::int64_t r) const {
   std::string rec(reclen_, ' ');
   if (r < 1 || reclen_ == 0) return rec;

@@ -7,6 +7,7 @@
 
 #include "query/lexicon.h"
 #include "query/manifest.h"
+#include "query/passage_rank.h"
 #include "query/phrase_index.h"
 #include "query/ranked_search.h"
 #include "query/text_index.h"
@@ -244,15 +245,17 @@ Decision decide(const BaseFiles& where, const Database& db, SearchState& search,
                                   [](const RankedTopic& r) { return r.whole; });
   const bool at_once = whole != phrases.topics.end() && every_word_kept(q);
   std::vector<TextScore> text;
+  std::vector<QueryTerm> terms;
   if (!at_once) {
     const std::string question = text_question(q, *index, *q.text.rules);
     if (known_share(*index, *q.text.rules, q, question) > tuning.known_share) {
-      const auto terms = question_terms(*index, *q.text.rules, question, tuning);
+      terms = question_terms(*index, *q.text.rules, question, tuning);
       text = rank_text(*index, terms, tuning);
       favour_summaries(*index, *q.text.rules, terms, text, tuning);
     }
   }
   d.choices = merge(phrases, *index, text, tuning);
+  if (!text.empty()) rerank_by_passages(db, *q.text.rules, terms, term_weights(*index, terms), d.choices, tuning);
   if (at_once) {
     const auto first = std::find_if(d.choices.begin(), d.choices.end(), [&](const Choice& c) {
       return c.topic.first_line == whole->topic.first_line;

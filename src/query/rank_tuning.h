@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace zem {
 
@@ -97,6 +99,40 @@ struct RankTuning {
   // two above: 51/77 % at 0.4, 54/76 % at 0.3, 46/66 % at 0.2 before them;
   // the demo 81/91 % at 0.4, 83/91 % at 0.3).
   double phrase_share = 0.3;
+  // The best passage (passage_rank.h): each of the first passage_count
+  // choices of the merged ranking loses this share times the share of the
+  // question it says only in scattered places. The first three, which
+  // changes only which of them comes first (manual pages, right first /
+  // among three, man-tune (175) and man-heldout, man-heldout2 and
+  // man-heldout3 together (348), against 111/145 and 173/243 without
+  // (with the Info index entries, before they became phrases):
+  // 3 117/145 and 183/243, 5 117/146 and 183/244, 10 117/146 and
+  // 183/243; reading 5 costs a long question twice the time of 3). The
+  // share, of three: 0.3 114 and 181 right first, 0.4 116 and 181, 0.5
+  // 117 and 183, 0.6 117 and 182, 0.7 117 and 183, 1 113 and 181. The
+  // demo, whose topics are mostly one passage each, unchanged throughout.
+  // Raising choices by their best passage instead of lowering them by
+  // what it leaves out cost both halves among three (before the Info
+  // index entries, against 108/145 and 168/242: at 0.5, of 20 choices,
+  // 108/138 and 173/234).
+  std::size_t passage_count = 3;
+  double passage = 0.5;
+  // A passage is at most this many lines; a topic of at most
+  // passage_whole_lines (about a screen) is one passage whole. Measured
+  // before the Info index entries, against 116/145 and 178/242 with
+  // these: passages of 1 line 111/145 and 175/242, 3 lines 115/145 and
+  // 177/242, 6 lines 115/145 and 175/242; every topic read by its
+  // passages 116/145 and 178/242 but demo-heldout2 one fewer right
+  // first, only topics over 40 lines 116/145 and 177/242.
+  std::size_t passage_lines = 4;
+  std::int32_t passage_whole_lines = 20;
+  // Of a topic, at most this many lines are read: the longest manual
+  // pages have some 7,000 (bash(1) 6,727), and reading them whole more
+  // than triples what a question whose first three hold one reads, for
+  // one answer fewer right first (every line: 117/145 and 182/243; 1,200
+  // lines 116/145 and 183/243, 800 116/145 and 181/243). It also bounds
+  // what a damaged base makes a question read.
+  std::int32_t passage_read_lines = 2000;
 };
 
 }  // namespace zem

@@ -110,15 +110,20 @@ std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<Query
   return out;
 }
 
+TermWeights term_weights(const TextIndex& index, const std::vector<QueryTerm>& terms) {
+  TermWeights w;
+  for (const QueryTerm& q : terms) {
+    const double idf = term_idf(index, q, index.find(q.term).count);
+    w.each.push_back(q.weight * idf);
+    if (q.from.empty()) w.typed += idf;
+  }
+  return w;
+}
+
 void favour_summaries(const TextIndex& index, const WordRules& rules, const std::vector<QueryTerm>& terms,
                       std::vector<TextScore>& ranked, const RankTuning& tuning) {
-  std::vector<double> idf;
-  double typed = 0;
-  for (const QueryTerm& q : terms) {
-    idf.push_back(term_idf(index, q, index.find(q.term).count));
-    if (q.from.empty()) typed += idf.back();
-  }
-  if (typed <= 0) return;
+  const TermWeights weights = term_weights(index, terms);
+  if (weights.typed <= 0) return;
   std::vector<std::string> words;
   for (TextScore& s : ranked) {
     const TextTopic topic = index.topic(s.topic);
@@ -127,8 +132,8 @@ void favour_summaries(const TextIndex& index, const WordRules& rules, const std:
     rules.terms(topic.snippet, words);
     double said = 0;
     for (std::size_t i = 0; i < terms.size(); ++i)
-      if (std::find(words.begin(), words.end(), terms[i].term) != words.end()) said += terms[i].weight * idf[i];
-    s.score *= 1 + tuning.summary * std::min(1.0, said / typed);
+      if (std::find(words.begin(), words.end(), terms[i].term) != words.end()) said += weights.each[i];
+    s.score *= 1 + tuning.summary * share_said(weights, said);
   }
   std::sort(ranked.begin(), ranked.end(), better);
 }

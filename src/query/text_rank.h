@@ -9,6 +9,7 @@
 // word.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,6 +44,23 @@ struct TextScore {
 // `most` of them.
 std::vector<TextScore> rank_text(const TextIndex& index, const std::vector<QueryTerm>& terms,
                                  const RankTuning& tuning = {}, std::size_t most = 50);
+
+// What each term of a question tells of a text that holds it (its weight
+// times how rare it is, as the ranking counts it), and all the typed
+// words together: the measure of how much of the question a short text
+// says.
+struct TermWeights {
+  std::vector<double> each;  // by term, in the order of the terms
+  double typed = 0;
+};
+TermWeights term_weights(const TextIndex& index, const std::vector<QueryTerm>& terms);
+
+// The share of the question (0 .. 1) said by a text holding terms that
+// tell `said` together.
+inline double share_said(const TermWeights& weights, double said) {
+  if (weights.typed <= 0) return 0;
+  return said < weights.typed ? said / weights.typed : 1;
+}
 
 // Raises the ranked topics by how much of the question their one-line
 // summary (the snippet: a manual page's NAME line) says, the typed words

@@ -25,10 +25,6 @@ constexpr std::string_view kStopWords[] = {
 };
 static_assert(std::is_sorted(std::begin(kStopWords), std::end(kStopWords)));
 
-bool word_byte(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 128;
-}
-
 bool ends_with(std::string_view w, std::string_view end) {
   return w.size() >= end.size() && w.substr(w.size() - end.size()) == end;
 }
@@ -107,9 +103,9 @@ void WordRules::word_terms(std::string_view w, const TermSink& take) const {
     // The replacement is cut by the same rules, but not replaced again.
     const std::string& r = it->second;
     for (std::size_t i = 0; i < r.size();) {
-      while (i < r.size() && !word_byte(static_cast<unsigned char>(r[i]))) ++i;
+      while (i < r.size() && !is_word_byte(static_cast<unsigned char>(r[i]))) ++i;
       std::size_t j = i;
-      while (j < r.size() && word_byte(static_cast<unsigned char>(r[j]))) ++j;
+      while (j < r.size() && is_word_byte(static_cast<unsigned char>(r[j]))) ++j;
       if (j > i && !is_stop_word(std::string_view(r).substr(i, j - i))) fold(std::string_view(r).substr(i, j - i));
       i = j;
     }
@@ -124,7 +120,7 @@ void WordRules::each_term(std::string_view text, const TermSink& take) const {
   std::size_t length = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
-    if (word_byte(c)) {
+    if (is_word_byte(c)) {
       if (length < sizeof w) w[length] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
       ++length;
     } else if (length) {
@@ -132,6 +128,10 @@ void WordRules::each_term(std::string_view text, const TermSink& take) const {
       length = 0;
     }
   }
+}
+
+void WordRules::each_replaced(const TermSink& take) const {
+  for (const auto& entry : synonyms_) take(entry.first);
 }
 
 void WordRules::terms(std::string_view text, std::vector<std::string>& out) const {

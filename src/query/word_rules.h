@@ -25,6 +25,12 @@ struct Database;
 // Longer words are no terms (they are never typed).
 inline constexpr std::size_t kMaxTermLength = 40;
 
+// Whether a byte belongs to a word: a letter, a digit, or any byte above
+// 127 (code page 437's accented letters).
+constexpr bool is_word_byte(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 128;
+}
+
 // Whether an upper-case word is one of the common words dropped from both
 // sides ("HOW", "THE", "MY", ...). Words that name commands (AT, WHICH,
 // WHO, TIME) are not among them.
@@ -49,6 +55,10 @@ class WordRules {
   // index writer, which cuts every line of a base.
   using TermSink = std::function<void(std::string_view)>;
   void each_term(std::string_view text, const TermSink& take) const;
+  // Hands each word the synonym list replaces (upper case) to `take`:
+  // with the word's own terms, the only words whose terms may differ
+  // from their spelling beyond a plural ending.
+  void each_replaced(const TermSink& take) const;
 
  private:
   void word_terms(std::string_view upper, const TermSink& take) const;
