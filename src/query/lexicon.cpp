@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "query/search.h"
 #include "query/word_rules.h"
 
 namespace zem {
@@ -15,13 +14,15 @@ Lexicon::Lexicon(const Database& db, const TextIndex* text) : text_(text) {
   std::optional<LexiconTable> stored;
   // The index's tables were checked when it was opened.
   if (text_ && !text_->lexicon().empty()) stored = LexiconTable::from(text_->lexicon(), why);
+  std::vector<TopicRef> phrase_topics;  // where the phrases lead, for the topics' words
   if (!stored) {
-    const std::string bytes = lexicon_table_bytes(db);
-    built_.assign(bytes.begin(), bytes.end());
-    stored = LexiconTable::from(built_, why);
+    built_ = lexicon_table_bytes(db, text_ ? nullptr : &phrase_topics);
+    stored = LexiconTable::from({reinterpret_cast<const std::uint8_t*>(built_.data()), built_.size()}, why);
   }
   if (stored) table_ = *stored;
-  if (!text_) read_text(db);
+  // Without an index there are no tables in it either: the topics come
+  // from the phrase indexes read for the tables.
+  if (!text_) read_text(db, phrase_topics);
 }
 
 bool Lexicon::in_text(std::string_view word) const {
@@ -31,20 +32,16 @@ bool Lexicon::in_text(std::string_view word) const {
   return is_stop_word(word) || text_->has(fold_plural(word));
 }
 
-void Lexicon::read_text(const Database& db) {
+void Lexicon::read_text(const Database& db, const std::vector<TopicRef>& phrase_topics) {
   const RecordFile* file = db.file(kTopicBase);
   if (file == nullptr) return;
   // Only the lines some phrase leads to, [first, end): what is not in a
   // topic is never shown, and a huge or sparse topic base costs only its
   // topics.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> topic_lines;
-  for (int n = kAx1; n <= kAx4; ++n) {
-    const RecordFile* index = db.file(n);
-    if (index == nullptr) continue;
-    for (int r = 1; r <= db.reccount[static_cast<std::size_t>(n)]; ++r)
-      if (const TopicRef t = read_keyrec(*index, r).topic(); t.first_line > 0 && t.line_count > 0)
-        topic_lines.emplace_back(t.first_line, static_cast<std::uint64_t>(t.first_line) + static_cast<std::uint16_t>(t.line_count));
-  }
+  for (const TopicRef t : phrase_topics)
+    if (t.first_line > 0 && t.line_count > 0)
+      topic_lines.emplace_back(t.first_line, static_cast<std::uint64_t>(t.first_line) + static_cast<std::uint16_t>(t.line_count));
   const std::uint64_t lines = (file->size_bytes() + kLineRecLength - 1) / kLineRecLength;
   std::sort(topic_lines.begin(), topic_lines.end());
   std::string word;

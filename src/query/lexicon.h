@@ -58,14 +58,14 @@ class Lexicon {
 
  private:
   using Id = std::uint32_t;
-  void read_text(const Database& db);
+  void read_text(const Database& db, const std::vector<TopicRef>& phrase_topics);
   bool in_text(std::string_view word) const;
   // Of several candidate words, the one most phrases hold (then the
   // shorter, then the first in sort order); kNone when none is a word.
   Id best(const std::vector<Id>& ids) const;
 
   Stemmer stemmer_;
-  std::vector<std::uint8_t> built_;  // the tables, when the index has none
+  std::string built_;  // the tables, when the index has none
   LexiconTable table_;
   // Every word of letters in the topics' text, upper-cased (without a
   // text index).

@@ -29,10 +29,10 @@ std::string replacement(const KeyRec& rec) {
 // order the vocabulary file first names them.
 class Gather {
  public:
-  explicit Gather(const Database& db) {
+  Gather(const Database& db, std::vector<TopicRef>* phrase_topics) {
     read_words(db);
     read_synonyms(db);
-    count_phrases(db);
+    count_phrases(db, phrase_topics);
     build_stems();
   }
 
@@ -66,7 +66,7 @@ class Gather {
     }
   }
 
-  void count_phrases(const Database& db) {
+  void count_phrases(const Database& db, std::vector<TopicRef>* phrase_topics) {
     // A vocabulary word may hold spaces (a synonym's replacement can): it is
     // then a run of several pieces of a phrase.
     std::size_t longest = 1;
@@ -79,6 +79,7 @@ class Gather {
       if (file == nullptr) continue;
       for (int r = 1; r <= db.reccount[static_cast<std::size_t>(n)]; ++r) {
         const KeyRec rec = read_keyrec(*file, r);
+        if (phrase_topics) phrase_topics->push_back(rec.topic());
         std::string_view key(reinterpret_cast<const char*>(rec.bytes.data()), kKeyTextLength);
         key = key.substr(0, key.find_last_not_of(' ') + 1);
         ++phrases_;
@@ -194,7 +195,9 @@ std::string Gather::bytes() const {
 
 }  // namespace
 
-std::string lexicon_table_bytes(const Database& db) { return Gather(db).bytes(); }
+std::string lexicon_table_bytes(const Database& db, std::vector<TopicRef>* phrase_topics) {
+  return Gather(db, phrase_topics).bytes();
+}
 
 std::optional<LexiconTable> LexiconTable::from(std::span<const std::uint8_t> bytes, std::string& why) {
   if (bytes.size() < kLexHeaderSize) {

@@ -47,8 +47,10 @@ inline constexpr std::size_t kLexMemberSize = 4;
 
 // The tables of the vocabulary (file 5), the synonym list (file 6) and
 // the phrase indexes (files 1..4) of `db`, read with the searches' own
-// record reader.
-std::string lexicon_table_bytes(const Database& db);
+// record reader. `phrase_topics`, when given, gets the topic of every
+// phrase record on the way, so that whoever needs them too reads the
+// phrase indexes no second time.
+std::string lexicon_table_bytes(const Database& db, std::vector<TopicRef>* phrase_topics = nullptr);
 
 class LexiconTable {
  public:
