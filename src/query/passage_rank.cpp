@@ -64,23 +64,14 @@ class PassageTerms {
     }
   }
 
-  // The terms a line holds (a topic line: at most kLineRecLength bytes).
   TermSet in_line(std::string_view line) const {
-    // Which bytes belong to words, a bit each, so that words are found
-    // a mask at a time rather than a byte at a time.
-    Mask in_word{};
-    for (std::size_t w = 0; w < in_word.size(); ++w) {
-      std::uint64_t bits = 0;  // in a register, not the mask: a store per byte would chain them
-      for (std::size_t i = w * 64; i < line.size() && i < w * 64 + 64; ++i)
-        bits |= std::uint64_t{kUpper[static_cast<unsigned char>(line[i])] != 0} << (i % 64);
-      in_word[w] = bits;
-    }
     TermSet set = 0;
-    for (std::size_t start = next(in_word, 0, true, line.size()); start < line.size();) {
-      const std::size_t end = next(in_word, start, false, line.size());
-      const std::string_view word = line.substr(start, end - start);
-      if (word.size() <= kMaxTermLength && leads_.test(lead(word))) set |= find(word);
-      start = next(in_word, end, true, line.size());
+    for (std::size_t i = 0; i < line.size();) {
+      while (i < line.size() && kUpper[static_cast<unsigned char>(line[i])] == 0) ++i;
+      const std::size_t start = i;
+      while (i < line.size() && kUpper[static_cast<unsigned char>(line[i])] != 0) ++i;
+      const std::string_view word = line.substr(start, i - start);
+      if (!word.empty() && word.size() <= kMaxTermLength && leads_.test(lead(word))) set |= find(word);
     }
     return set;
   }
@@ -94,19 +85,6 @@ class PassageTerms {
     std::uint32_t hash = 0;
     std::uint32_t form = 0;  // its number + 1; 0: empty
   };
-
-  using Mask = std::array<std::uint64_t, 2>;
-  static_assert(kLineRecLength <= 128);
-
-  // The first place from `from` on whose bit is `set`, or `size`.
-  static std::size_t next(const Mask& mask, std::size_t from, bool set, std::size_t size) {
-    for (std::size_t w = from / 64; w < mask.size(); ++w) {
-      std::uint64_t bits = set ? mask[w] : ~mask[w];
-      if (w == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
-      if (bits != 0) return std::min(size, w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-    }
-    return size;
-  }
 
   // Where a word's first two bytes (upper case) and length fall in leads_.
   static std::size_t lead(std::string_view word) {
@@ -164,7 +142,7 @@ Line line_of(const RecordFile& topic_base, std::int64_t record, const PassageTer
   Line line;
   const std::uint8_t* p = topic_base.record_ptr(record);
   if (p == nullptr) return line;
-  const std::size_t length = trimmed_length(p, std::min(topic_base.record_length(), kLineRecLength));
+  const std::size_t length = trimmed_length(p, topic_base.record_length());
   const std::string_view text(reinterpret_cast<const char*>(p), length);
   std::size_t first = 0;
   while (first < length && (text[first] == ' ' || text[first] == '\0')) ++first;
