@@ -2,8 +2,11 @@
 // a source can hold, each with the place it names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "core/output.h"
+#include "temp_dir.h"
 #include "zemc_source.h"
 
 namespace zemc {
@@ -244,6 +247,55 @@ TEST(ZemcBuild, ManualExampleBuildsCleanly) {
   EXPECT_TRUE(b.warnings.empty()) << b.warnings.front();
   EXPECT_EQ(b.compiled.content.defphrase, "CONTENTS");
   EXPECT_EQ(b.compiled.content.lines.back().substr(0, 5), "@ the");
+}
+
+// The files that need no text index are written while the index is made:
+// the content handed over then is whole but for the index, a source with
+// errors hands over nothing, and the base installed in two steps is the
+// one installed at once, file for file.
+TEST(ZemcBuild, TheContentIsHandedOverWholeButForItsIndexWhileTheIndexIsMade) {
+  const std::string text = "@topic copy files\nCopy a file to another place.\n|move files|\n"
+                           "@topic move files\nMove or rename a file.\n";
+  const auto parsed = Sources{{{"main.zh", text}}}.parse();
+  ASSERT_TRUE(parsed.errors.empty());
+  zem::testing::TempDir dir;
+  std::filesystem::create_directory(dir / "two");
+  std::filesystem::create_directory(dir / "one");
+  std::vector<std::string> lines_handed;
+  CompileResult compiled;
+  {
+    BaseInstall install((dir / "two" / "HELP").string());
+    int handed = 0;
+    std::string unwritten = "not handed over";
+    compiled = compile(parsed.source, [&](const zem::DatabaseContent& content, const zem::Database& keys) {
+      ++handed;
+      EXPECT_FALSE(content.textindex);
+      lines_handed = content.lines;
+      unwritten = install.write_all_but_index(content, keys);
+    });
+    ASSERT_TRUE(compiled.errors.empty());
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(lines_handed, compiled.content.lines);
+    ASSERT_TRUE(compiled.content.textindex);
+    ASSERT_EQ(unwritten, "");
+    ASSERT_EQ(install.finish(compiled.content), "");
+  }
+  ASSERT_EQ(install_database(compiled.content, compiled.keys, (dir / "one" / "HELP").string()), "");
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "one")) {
+    const auto name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    ++files;
+    EXPECT_EQ(dir.read("one/" + name), dir.read("two/" + name));
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "two"), {}), files);
+  EXPECT_TRUE(std::filesystem::exists(dir / "two" / "HELP.FTX"));
+
+  const auto broken = Sources{{{"main.zh", "@topic copy files\none\n@topic copy files\ntwo\n"}}}.parse();
+  int handed = 0;
+  const auto failed = compile(broken.source, [&](const zem::DatabaseContent&, const zem::Database&) { ++handed; });
+  EXPECT_FALSE(failed.errors.empty());
+  EXPECT_EQ(handed, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
+#include <thread>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -31,7 +33,7 @@ class Compiler {
  public:
   explicit Compiler(HelpSource source) : src_(std::move(source)) {}
 
-  CompileResult run() {
+  CompileResult run(const ContentReady& meanwhile) {
     StageTimes times;
     number_topics();
     times.end(" numbered");
@@ -40,10 +42,19 @@ class Compiler {
     if (src_.defphrase) out_.content.defphrase = src_.defphrase->text;
     read_links();
     times.end(" links");
-    index_text();
-    times.end(" index");
     take_lines();
+    out_.keys = zem::key_files(out_.content);
     times.end(" lines");
+    {
+      // The content is all there but the text index, and stays as it is
+      // while the index is made from it.
+      std::jthread ready;
+      if (meanwhile && out_.errors.empty()) ready = std::jthread([&] { meanwhile(out_.content, out_.keys); });
+      auto index = index_text();
+      if (ready.joinable()) ready.join();
+      out_.content.textindex = std::move(index);
+    }
+    times.end(" index");
     return std::move(out_);
   }
 
@@ -182,7 +193,7 @@ class Compiler {
   // The text index: each topic's fields as text, for the writer's word
   // rules. Runs of topics are cut into words on threads of their own, each
   // into a writer of its own, and the writers joined in order.
-  void index_text() {
+  std::string index_text() const {
     const zem::WordRules rules(out_.content.synonyms);
     const std::size_t topics = src_.topics.size();
     const std::size_t runs = std::clamp<std::size_t>(topics / kTopicsPerRun, 1, static_cast<std::size_t>(core_count()));
@@ -198,15 +209,14 @@ class Compiler {
       }
     });
     writer.append(std::move(later));
-    out_.keys = zem::key_files(out_.content);
-    out_.content.textindex = writer.bytes(src_.thesaurus, zem::lexicon_table_bytes(out_.keys));
+    return writer.bytes(src_.thesaurus, zem::lexicon_table_bytes(out_.keys));
   }
 
   // Topic i's fields as the index writer reads them; `lent` is what menus
   // say of it.
   void indexed_topic(std::size_t i, const std::string& lent, IndexedTopic& x) const {
     const Topic& t = src_.topics[i];
-    const auto& lines = t.lines;
+    const auto lines = lines_of(i);
     x.topic = refs_[i];
     x.phrase = t.phrases.empty() ? std::string() : t.phrases.front().text;
     x.title = t.title;  // none of its own: a list names it by the phrase that found it
@@ -237,14 +247,23 @@ class Compiler {
     }
   }
 
-  // The topics' lines, in order; the source has no more use for them. The
-  // writer fills or cuts each to its record.
+  // The topics' lines, in order, taken from the source into the content
+  // (the text index reads them there). The writer fills or cuts each to its
+  // record.
   void take_lines() {
-    std::size_t count = 0;
-    for (const auto& topic : src_.topics) count += topic.lines.size();
+    line_start_.assign(1, 0);
+    for (const auto& topic : src_.topics) line_start_.push_back(line_start_.back() + topic.lines.size());
     auto& lines = out_.content.lines;
-    lines.reserve(count);
-    for (auto& topic : src_.topics) std::move(topic.lines.begin(), topic.lines.end(), std::back_inserter(lines));
+    lines.reserve(line_start_.back());
+    for (auto& topic : src_.topics) {
+      std::move(topic.lines.begin(), topic.lines.end(), std::back_inserter(lines));
+      topic.lines.clear();
+    }
+  }
+
+  // Topic i's lines, once taken.
+  std::span<const std::string> lines_of(std::size_t i) const {
+    return std::span(out_.content.lines).subspan(line_start_[i], line_start_[i + 1] - line_start_[i]);
   }
 
   static bool blank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
@@ -259,10 +278,13 @@ class Compiler {
   std::unordered_map<std::string, PhraseHome> phrases_;
   std::unordered_set<std::string> vocabulary_;
   std::vector<std::string> lent_;  // by topic: the menu lines that describe it
+  std::vector<std::size_t> line_start_;  // topic i's lines are [line_start_[i], line_start_[i + 1])
 };
 
 }  // namespace
 
-CompileResult compile(HelpSource source) { return Compiler(std::move(source)).run(); }
+CompileResult compile(HelpSource source, const ContentReady& meanwhile) {
+  return Compiler(std::move(source)).run(meanwhile);
+}
 
 }  // namespace zemc

@@ -5,6 +5,7 @@
 // link dead (warnings).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "query/db_writer.h"
@@ -19,8 +20,14 @@ struct CompileResult {
   std::vector<Diagnostic> warnings;
 };
 
+// Called, on a thread of its own, with the content whole but for its text
+// index, and its key files, while the index is made (so the files that
+// need no index can be written meanwhile); not called when the source has
+// errors.
+using ContentReady = std::function<void(const zem::DatabaseContent&, const zem::Database& keys)>;
+
 // A source given as a temporary lends its lines to the result rather than
 // having them copied (a base of every manual page has millions).
-CompileResult compile(HelpSource source);
+CompileResult compile(HelpSource source, const ContentReady& meanwhile = {});
 
 }  // namespace zemc

@@ -151,40 +151,57 @@ BuildLock::BuildLock(const std::string& name) {
   fd_.reset();
 }
 
-std::string install_database(const zem::DatabaseContent& content, const zem::Database& keys, const std::string& name) {
-  ScratchDir scratch(parent_of(name));
-  if (!scratch.ok()) return scratch.error();
-  const auto base = fs::path(name).filename().string();
-  const fs::path fresh = scratch.path() / "new";
-  const fs::path kept = scratch.path() / "old";
+BaseInstall::BaseInstall(const std::string& name) : name_(name), scratch_(parent_of(name)) {
+  if (!scratch_.ok()) {
+    error_ = scratch_.error();
+    return;
+  }
   std::error_code ec;
-  fs::create_directory(fresh, ec);
-  if (!ec) fs::create_directory(kept, ec);
-  if (ec) return cannot("make", kept, ec);
-  // Every file reaches the disk before any is renamed into place, and the
-  // manifest takes each one's size and CRC-32 from the bytes as they are
-  // written (in the order the install puts them in place).
-  zem::Manifest manifest;
-  std::vector<std::string> extensions;
-  const std::string unwritten = zem::each_base_file(content, keys, [&](std::string_view ext, std::string_view bytes) {
-    manifest.entries.push_back({std::string(ext), bytes.size(), crc32(bytes)});
-    extensions.emplace_back(ext);
-    return write_file(fresh / (base + std::string(ext)), bytes);
-  });
-  if (!unwritten.empty()) return unwritten;
-  const std::string sum = base + std::string(zem::kManifestExt);
-  if (auto why = write_file(fresh / sum, zem::manifest_text(manifest)); !why.empty()) return why;
+  fs::create_directory(scratch_.path() / "new", ec);
+  if (!ec) fs::create_directory(scratch_.path() / "old", ec);
+  if (ec) error_ = cannot("make", scratch_.path() / "old", ec);
+}
 
-  Swap swap(kept);
-  for (const auto& ext : extensions)
-    if (auto why = swap.put(fresh / (base + ext), name + ext); !why.empty()) return why;
+// Every file reaches the disk before any is renamed into place, and the
+// manifest takes each one's size and CRC-32 from the bytes as they are
+// written (in the order the install puts them in place).
+std::string BaseInstall::write(std::string_view ext, std::string_view bytes) {
+  manifest_.entries.push_back({std::string(ext), bytes.size(), crc32(bytes)});
+  return write_file(scratch_.path() / "new" / (fs::path(name_).filename().string() + std::string(ext)), bytes);
+}
+
+std::string BaseInstall::write_all_but_index(const zem::DatabaseContent& content, const zem::Database& keys) {
+  if (!error_.empty()) return error_;
+  return zem::each_base_file(content, keys, [&](std::string_view ext, std::string_view bytes) {
+    return ext == zem::kTextIndexExt ? std::string() : write(ext, bytes);
+  });
+}
+
+std::string BaseInstall::finish(const zem::DatabaseContent& content) {
+  if (!error_.empty()) return error_;
+  if (content.textindex)
+    if (auto why = write(zem::kTextIndexExt, *content.textindex); !why.empty()) return why;
+  const fs::path fresh = scratch_.path() / "new";
+  const auto base = fs::path(name_).filename().string();
+  const std::string sum = base + std::string(zem::kManifestExt);
+  if (auto why = write_file(fresh / sum, zem::manifest_text(manifest_)); !why.empty()) return why;
+
+  Swap swap(scratch_.path() / "old");
+  for (const auto& entry : manifest_.entries)
+    if (auto why = swap.put(fresh / (base + entry.ext), name_ + entry.ext); !why.empty()) return why;
   if (!content.defphrase)
-    if (auto why = swap.take_away(name + std::string(zem::kDefaultPhraseExt)); !why.empty()) return why;
+    if (auto why = swap.take_away(name_ + std::string(zem::kDefaultPhraseExt)); !why.empty()) return why;
   if (!content.textindex)
-    if (auto why = swap.take_away(name + std::string(zem::kTextIndexExt)); !why.empty()) return why;
-  if (auto why = swap.put(fresh / sum, name + std::string(zem::kManifestExt)); !why.empty()) return why;
+    if (auto why = swap.take_away(name_ + std::string(zem::kTextIndexExt)); !why.empty()) return why;
+  if (auto why = swap.put(fresh / sum, name_ + std::string(zem::kManifestExt)); !why.empty()) return why;
   swap.commit();
   return {};
+}
+
+std::string install_database(const zem::DatabaseContent& content, const zem::Database& keys, const std::string& name) {
+  BaseInstall install(name);
+  if (auto why = install.write_all_but_index(content, keys); !why.empty()) return why;
+  return install.finish(content);
 }
 
 std::string install_file(const std::string& bytes, const std::string& name) {

@@ -11,6 +11,8 @@
 
 #include "platform/file_io.h"
 #include "query/db_writer.h"
+#include "query/manifest.h"
+#include "scratch_dir.h"
 
 namespace zemc {
 
@@ -30,8 +32,35 @@ class BuildLock {
   std::string error_;
 };
 
-// Empty on success, else the reason. `keys` are the content's key files
-// (zem::key_files, as the compiler built them).
+// A database installed in two steps, so that its large files can go to
+// the disk while its text index is still being made: every file but the
+// text index first, then the text index, and all put in place together.
+// Each file is on the disk before any is renamed into place; nothing is
+// put in place unless finish() succeeds. `keys` are the content's key
+// files (zem::key_files, as the compiler built them).
+class BaseInstall {
+ public:
+  explicit BaseInstall(const std::string& name);
+  BaseInstall(const BaseInstall&) = delete;
+  BaseInstall& operator=(const BaseInstall&) = delete;
+
+  // Each returns empty on success, else the reason.
+  // Writes every file of `content` but its text index.
+  std::string write_all_but_index(const zem::DatabaseContent& content, const zem::Database& keys);
+  // Writes the text index of `content` (where it has one) and puts every
+  // file in place, the manifest last.
+  std::string finish(const zem::DatabaseContent& content);
+
+ private:
+  std::string write(std::string_view ext, std::string_view bytes);
+
+  std::string name_;
+  ScratchDir scratch_;
+  std::string error_;       // why the scratch directory is not ready
+  zem::Manifest manifest_;  // the files written, in order
+};
+
+// Both steps at once. Empty on success, else the reason.
 std::string install_database(const zem::DatabaseContent& content, const zem::Database& keys, const std::string& name);
 
 // Writes one file the same way (for screen images).

@@ -85,7 +85,13 @@ int write_imported_base(HelpSource source, const std::string& output, std::ostre
   }
   StageTimes times;
   const auto files = source.files;
-  const auto compiled = compile(std::move(source));
+  // The files that need no text index go to the disk while it is made.
+  BaseInstall install(output);
+  std::string unwritten;
+  const auto compiled =
+      compile(std::move(source), [&](const zem::DatabaseContent& content, const zem::Database& keys) {
+        unwritten = install.write_all_but_index(content, keys);
+      });
   times.end(" compiled");
   for (const auto& d : compiled.errors) err << format_diagnostic(d, "error", files) << "\n";
   if (!compiled.errors.empty()) {
@@ -94,8 +100,9 @@ int write_imported_base(HelpSource source, const std::string& output, std::ostre
   }
   if (verbose)
     for (const auto& d : compiled.warnings) err << format_diagnostic(d, "warning", files) << "\n";
-  if (auto why = install_database(compiled.content, compiled.keys, output); !why.empty()) {
-    err << "zemc: " << why << "\n";
+  if (unwritten.empty()) unwritten = install.finish(compiled.content);
+  if (!unwritten.empty()) {
+    err << "zemc: " << unwritten << "\n";
     return kFailed;
   }
   times.end(" installed");
