@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/run_parallel.h"
 #include "core/source.h"
 #include "platform/file_io.h"
 
@@ -20,6 +21,9 @@ constexpr std::string_view kHeader = "zem import record 1\n";
 // A file as stat sees it through links: size, time, inode, then the path.
 // The inode tells a file put in place of another with the same size and
 // time (a link pointed elsewhere, a package's file replaced).
+// Page files looked at by a worker at a time.
+constexpr std::size_t kStatsPerChunk = 512;
+
 std::string stat_line(const fs::path& p) {
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return "- " + p.string();
@@ -50,10 +54,19 @@ std::string program_stamp() { return "zemc " ZEM_VERSION " " + stat_line("/proc/
 std::string describe_inputs(const std::vector<ManFile>& pages, const std::vector<InfoManualFile>& manuals,
                             const std::string& options) {
   std::string out = program_stamp() + "\noptions " + options + "\n";
-  for (const auto& p : pages) {
+  // A machine has tens of thousands of pages: their files are looked at
+  // on the workers.
+  std::vector<std::string> stats(pages.size());
+  const std::size_t chunks = (pages.size() + kStatsPerChunk - 1) / kStatsPerChunk;
+  run_parallel(chunks, core_count(), [&](std::size_t c) {
+    for (std::size_t i = c * kStatsPerChunk; i < std::min(pages.size(), (c + 1) * kStatsPerChunk); ++i)
+      stats[i] = stat_line(pages[i].path);
+  });
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const auto& p = pages[i];
     out += "page " + p.name + " " + p.section + " " + std::to_string(p.rank);
     for (const auto& a : p.asked) out += "," + a;
-    out += " " + stat_line(p.path) + "\n";
+    ((out += " ") += stats[i]) += "\n";
   }
   for (const auto& m : manuals) out += "info " + m.name + " " + stat_line(m.path) + "\n";
   return out;
