@@ -2,8 +2,12 @@
 // a source can hold, each with the place it names.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "core/output.h"
 #include "temp_dir.h"
@@ -296,6 +300,49 @@ TEST(ZemcBuild, TheContentIsHandedOverWholeButForItsIndexWhileTheIndexIsMade) {
   const auto failed = compile(broken.source, [&](const zem::DatabaseContent&, const zem::Database&) { ++handed; });
   EXPECT_FALSE(failed.errors.empty());
   EXPECT_EQ(handed, 0);
+}
+
+volatile sig_atomic_t g_stops = 0;
+void count_stop(int) { g_stops = g_stops + 1; }
+
+// A run stopped while its base is made (SIGTERM while the text index is
+// made) puts nothing in place: the old base stays as it was, and the signal
+// is delivered once the install is given up.
+TEST(ZemcBuild, ARunStoppedWhileItsBaseIsMadeLeavesTheOldBase) {
+  const auto old_source = Sources{{{"main.zh", "@topic copy files\nThe old text.\n"}}}.parse();
+  const auto new_source = Sources{{{"main.zh", "@topic move files\nThe new text.\n"}}}.parse();
+  zem::testing::TempDir dir;
+  const std::string name = (dir / "HELP").string();
+  const auto old_base = compile(old_source.source);
+  ASSERT_EQ(install_database(old_base.content, old_base.keys, name), "");
+  std::map<std::string, std::string> before;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    before[entry.path().filename().string()] = dir.read(entry.path().filename().string());
+
+  struct sigaction counted {}, old_action {};
+  counted.sa_handler = count_stop;
+  sigemptyset(&counted.sa_mask);
+  ASSERT_EQ(::sigaction(SIGTERM, &counted, &old_action), 0);
+  g_stops = 0;
+  std::string why;
+  {
+    BaseInstall install(name);
+    std::string unwritten;
+    const auto compiled = compile(new_source.source, [&](const zem::DatabaseContent& content, const zem::Database& keys) {
+      unwritten = install.write_all_but_index(content, keys);
+      ::kill(::getpid(), SIGTERM);
+    });
+    EXPECT_EQ(unwritten, "");
+    why = install.finish(compiled.content);
+    EXPECT_EQ(g_stops, 0);  // it waits while the install lives
+  }
+  EXPECT_EQ(g_stops, 1);
+  ::sigaction(SIGTERM, &old_action, nullptr);
+  EXPECT_NE(why.find("stopped"), std::string::npos) << why;
+  std::map<std::string, std::string> after;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    after[entry.path().filename().string()] = dir.read(entry.path().filename().string());
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -186,6 +186,8 @@ std::string BaseInstall::finish(const zem::DatabaseContent& content) {
   const std::string sum = base + std::string(zem::kManifestExt);
   if (auto why = write_file(fresh / sum, zem::manifest_text(manifest_)); !why.empty()) return why;
 
+  // A run stopped while its files were made leaves the old base as it was.
+  if (ScratchDir::stop_pending()) return "stopped: " + name_ + " is left as it was";
   Swap swap(scratch_.path() / "old");
   for (const auto& entry : manifest_.entries)
     if (auto why = swap.put(fresh / (base + entry.ext), name_ + entry.ext); !why.empty()) return why;

@@ -36,7 +36,9 @@ class BuildLock {
 // the disk while its text index is still being made: every file but the
 // text index first, then the text index, and all put in place together.
 // Each file is on the disk before any is renamed into place; nothing is
-// put in place unless finish() succeeds. `keys` are the content's key
+// put in place unless finish() succeeds. The signals that end a run wait
+// while the object lives (ScratchDir); one that came meanwhile keeps
+// finish() from putting anything in place. `keys` are the content's key
 // files (zem::key_files, as the compiler built them).
 class BaseInstall {
  public:

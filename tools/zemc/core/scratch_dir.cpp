@@ -73,6 +73,15 @@ ScratchDir::ScratchDir(const fs::path& parent) {
   error_ = "cannot make a directory in " + base.string() + ": " + std::strerror(errno);
 }
 
+bool ScratchDir::stop_pending() {
+  sigset_t pending;
+  sigemptyset(&pending);
+  if (::sigpending(&pending) != 0) return false;
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    if (sigismember(&pending, s) == 1) return true;
+  return false;
+}
+
 ScratchDir::~ScratchDir() {
   if (!path_.empty()) {
     std::error_code ec;

@@ -27,6 +27,9 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
 
   bool ok() const { return !path_.empty(); }
+  // Whether one of the signals that end a run came while the directory
+  // was in use (it is delivered once the directory is gone).
+  static bool stop_pending();
   const std::string& error() const { return error_; }
   const std::filesystem::path& path() const { return path_; }
 
