@@ -2,6 +2,8 @@
 // are what the question normalisation relies on.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "text/printable.h"
 #include "text/text_lines.h"
 #include "text/text_utils.h"
@@ -94,6 +96,19 @@ TEST(Wordat, FieldsPositionsAndEmptyPieces) {
 
 TEST(Upcase, OnlyLettersAToZ) {
   EXPECT_EQ(upcase("help me, z{}\x82\xE9"), "HELP ME, Z{}\x82\xE9");
+}
+
+// Only the letters a to z match across case: bytes 32 apart that are no
+// letters ([ and {, @ and `) and the code page's accented letters do not.
+TEST(EqualNocase, OnlyLettersAToZMatchEitherCase) {
+  const struct {
+    std::string_view a, b;
+    bool equal;
+  } cases[] = {
+      {"Space", "sPACE", true}, {"", "", true},      {"coreutils", "coreutil", false}, {"[", "{", false},
+      {"@", "`", false},        {"\x82", "\x90", false}, {"gZip", "GzIp", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(equal_nocase(c.a, c.b), c.equal) << c.a << " " << c.b;
 }
 
 // What a message may show of an input: no byte that a terminal would take

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "text/text_utils.h"
+
 namespace zem {
 namespace fs = std::filesystem;
 
@@ -60,14 +62,6 @@ std::vector<std::string> components(std::string_view name, bool& absolute) {
   return parts;
 }
 
-bool iequal(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-           return up(x) == up(y);
-         });
-}
-
 // The entry of `dir` named `part`: as written, else in upper case, else the
 // first in byte order of those that differ from it only in case. The
 // order makes the choice the same on every run.
@@ -83,7 +77,7 @@ std::optional<fs::path> find_entry(const fs::path& dir, const std::string& part)
   for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
        it.increment(ec)) {
     std::string n = it->path().filename().string();
-    if (iequal(n, part) && (!best || n < *best)) best = std::move(n);
+    if (equal_nocase(n, part) && (!best || n < *best)) best = std::move(n);
   }
   if (!best) return std::nullopt;
   return dir / *best;
@@ -99,7 +93,7 @@ std::optional<fs::path> find_dir(const fs::path& dir, const std::string& part) {
   std::optional<fs::path> only;
   for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
        it.increment(ec)) {
-    if (!iequal(it->path().filename().string(), part)) continue;
+    if (!equal_nocase(it->path().filename().string(), part)) continue;
     if (only) return std::nullopt;
     only = dir / it->path().filename();
   }

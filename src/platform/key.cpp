@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/scan_codes.h"
+#include "text/text_utils.h"
 
 namespace zem {
 
@@ -92,13 +93,6 @@ std::uint8_t ctrl_byte(std::uint8_t c) {
 }
 
 bool ctrl_char(std::uint8_t c) { return c == ' ' || ctrl_byte(c) != 0; }
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(static_cast<std::uint8_t>(a[i])) != lower(static_cast<std::uint8_t>(b[i]))) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -191,11 +185,11 @@ Key parse_key(std::string_view spelling) {
     rest.remove_prefix(2);
   }
   Key key;
-  if (same_name(rest, "Space")) {
+  if (equal_nocase(rest, "Space")) {
     key = {KeyCode::kChar, mods, ' '};
   } else {
     for (const NamedKey& n : kNamed)
-      if (same_name(rest, n.name)) key = Key::named(n.code, mods);
+      if (equal_nocase(rest, n.name)) key = Key::named(n.code, mods);
   }
   if (key.empty()) {
     std::size_t pos = 0;

@@ -76,13 +76,25 @@ std::string upcase(std::string_view t) {
   return u;
 }
 
+namespace {
+
+bool same_letter(char a, char b) {
+  const auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  return up(a) == up(b);
+}
+
+}  // namespace
+
 std::size_t find_nocase(std::string_view t, std::string_view part, std::size_t from) {
   if (from > t.size()) return std::string_view::npos;
-  const auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
   const auto at = std::search(t.begin() + static_cast<std::ptrdiff_t>(from), t.end(), part.begin(), part.end(),
-                              [&](char a, char b) { return up(a) == up(b); });
+                              same_letter);
   if (at == t.end() && !part.empty()) return std::string_view::npos;
   return static_cast<std::size_t>(at - t.begin());
+}
+
+bool equal_nocase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same_letter);
 }
 
 }  // namespace zem

@@ -30,5 +30,7 @@ std::string upcase(std::string_view t);
 // Where `part` first stands in t from position `from` (from 0), the letters
 // a to z matching either case; npos when nowhere. An empty part stands at `from`.
 std::size_t find_nocase(std::string_view t, std::string_view part, std::size_t from = 0);
+// Whether a and b are the same text, the letters a to z matching either case.
+bool equal_nocase(std::string_view a, std::string_view b);
 
 }  // namespace zem

@@ -4,19 +4,13 @@
 #include <map>
 #include <set>
 
+#include "text/text_utils.h"
+
 namespace zemc {
 
 namespace {
 
 constexpr std::string_view kTop = "Top";
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 bool has_node(const InfoManual& manual, std::string_view node) {
   for (const auto& n : manual.nodes)
@@ -31,7 +25,7 @@ std::optional<ProgramNode> program_node(const std::string& name, const std::vect
     for (const auto& p : manuals[m].programs)
       if (p.title == name && has_node(manuals[m], p.node)) return ProgramNode{m, p.node};
   for (std::size_t m = 0; m < manuals.size(); ++m)
-    if (same_name(manuals[m].name, name)) return ProgramNode{m, std::string(kTop)};
+    if (zem::equal_nocase(manuals[m].name, name)) return ProgramNode{m, std::string(kTop)};
   return std::nullopt;
 }
 
@@ -59,7 +53,7 @@ std::vector<std::string> program_index_entries(const InfoManual& manual, const s
   std::set<std::string_view> seen;
   for (const auto& n : manual.nodes)
     for (const auto& e : n.text.index_entries) {
-      if (!e.target.manual.empty() && !same_name(e.target.manual, manual.name)) continue;
+      if (!e.target.manual.empty() && !zem::equal_nocase(e.target.manual, manual.name)) continue;
       if (e.text.starts_with('-')) continue;  // an option: the page's own item lines name it
       const std::string_view target = e.target.node.empty() ? kTop : std::string_view(e.target.node);
       if (under.contains(target) && seen.insert(e.text).second) out.push_back(e.text);
