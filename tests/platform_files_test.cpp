@@ -193,6 +193,38 @@ TEST(RecordFile, EmptyAndPartialFiles) {
   EXPECT_EQ(files.open_records("NONE.AX1", 4), nullptr);
 }
 
+// Letting go of records reaches past them to the 2 MB pieces the system
+// maps at once: every record of a file of three such pieces, and one read
+// through a pointer taken before, read as they did, whatever was let go.
+TEST(RecordFile, RecordsLetGoOfAcrossPiecesReadAsBefore) {
+  constexpr std::size_t kLength = 4000;
+  constexpr int kRecords = 1400;  // 5.6 MB
+  const auto record = [](int r) {
+    std::string rec(kLength, ' ');
+    for (std::size_t i = 0; i < kLength; ++i) rec[i] = static_cast<char>('A' + (static_cast<std::size_t>(r) * 7 + i) % 26);
+    return rec;
+  };
+  std::string bytes;
+  for (int r = 1; r <= kRecords; ++r) bytes += record(r);
+  TempDir dir;
+  dir.write("HELP.ADB", bytes);
+  const DosFiles files(dir.path());
+  const auto file = files.open_records("HELP.ADB", kLength);
+  ASSERT_NE(file, nullptr);
+  const std::uint8_t* kept = file->record_ptr(600);
+  ASSERT_NE(kept, nullptr);
+  const struct {
+    std::int64_t first, count;
+  } ranges[] = {{1, 1}, {524, 2}, {600, 1}, {1000, 50}, {1399, 5}, {1, kRecords}, {0, 3}, {kRecords + 1, 1}};
+  for (const auto& g : ranges) {
+    SCOPED_TRACE(std::to_string(g.first) + " " + std::to_string(g.count));
+    for (int r = 1; r <= kRecords; ++r) ASSERT_EQ(file->read(r), record(r)) << "record " << r;
+    file->drop_records(g.first, g.count);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept), kLength), record(600));
+    for (int r = 1; r <= kRecords; ++r) ASSERT_EQ(file->read(r), record(r)) << "record " << r;
+  }
+}
+
 // Only faults inside a mapped file are taken care of: any other still ends
 // the program as it would have.
 TEST(RecordFileDeathTest, OtherFaultsStillEndTheProgram) {

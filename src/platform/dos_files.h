@@ -38,9 +38,8 @@ class RecordFile {
   const std::uint8_t* record_ptr(std::int64_t r) const;
   // The whole file.
   std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
-  // Lets go of the mapped pages wholly inside records [first, first +
-  // count) once they have been read (see MappedFile::drop_pages); they
-  // stay readable.
+  // Lets go of what reading records [first, first + count) brought into
+  // memory (see MappedFile::drop_pages); they stay readable.
   void drop_records(std::int64_t first, std::int64_t count) const;
 
  private:

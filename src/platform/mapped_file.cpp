@@ -119,10 +119,12 @@ std::optional<MappedFile> MappedFile::map(int fd) {
 MappedFile::~MappedFile() { release(); }
 
 void MappedFile::drop_pages(std::uint64_t from, std::uint64_t to) const {
-  const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-  const std::uint64_t begin = (from + page - 1) / page * page;
-  const std::uint64_t end = std::min(to, size_) / page * page;
-  if (data_ == nullptr || begin >= end) return;
+  to = std::min(to, size_);
+  if (data_ == nullptr || from >= to) return;
+  // The mapping starts on a page and ends within one: madvise takes the
+  // length of a part page to its end.
+  const std::uint64_t begin = from / kPiece * kPiece;
+  const std::uint64_t end = std::min((to - 1) / kPiece * kPiece + kPiece, size_);
   ::madvise(const_cast<std::uint8_t*>(data_) + begin, static_cast<std::size_t>(end - begin), MADV_DONTNEED);
 }
 

@@ -30,10 +30,16 @@ class MappedFile {
 
   const std::uint8_t* data() const { return data_; }
   std::uint64_t size() const { return size_; }
-  // Lets go of the pages wholly inside [from, to) that a pass over the file
-  // has read: they stay readable (read again when touched), but a pass over
-  // a huge file holds only what it reads at a time.
+  // Lets go of what reading [from, to) brought into the program's memory:
+  // the pages stay readable (mapped again when touched), but a pass over a
+  // huge file holds only what it reads at a time, and a reader done with a
+  // few records does not keep them. The system maps a file's cached pages
+  // in pieces as large as kPiece, aligned in the file, and one byte read
+  // may map all of its piece; so what is let go is every kPiece-aligned
+  // piece [from, to) touches (what else of them is read next is mapped
+  // again, at the cost of a fault).
   void drop_pages(std::uint64_t from, std::uint64_t to) const;
+  static constexpr std::uint64_t kPiece = std::uint64_t{2} << 20;
 
  private:
   void release();

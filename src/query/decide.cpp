@@ -255,7 +255,11 @@ Decision decide(const BaseFiles& where, const Database& db, SearchState& search,
     }
   }
   d.choices = merge(phrases, *index, text, tuning);
-  if (!text.empty()) rerank_by_passages(db, *q.text.rules, terms, term_weights(*index, terms), d.choices, tuning);
+  const TermWeights term_weight = text.empty() ? TermWeights{} : term_weights(*index, terms);
+  // The question is done with the index: what it mapped goes before the
+  // topics are read, here and in the viewer.
+  index->let_go();
+  if (!text.empty()) rerank_by_passages(db, *q.text.rules, terms, term_weight, d.choices, tuning);
   if (at_once) {
     const auto first = std::find_if(d.choices.begin(), d.choices.end(), [&](const Choice& c) {
       return c.topic.first_line == whole->topic.first_line;

@@ -38,6 +38,10 @@ std::span<const std::uint8_t> TextIndex::bytes() const {
   return {m.data(), static_cast<std::size_t>(m.size())};
 }
 
+void TextIndex::let_go() const {
+  if (const auto* m = std::get_if<MappedFile>(&owner_)) m->drop_pages(0, m->size());
+}
+
 std::optional<std::string> TextIndex::check() {
   const auto b = bytes();
   const auto short_by = [&b] { return "is cut short (" + std::to_string(b.size()) + " bytes)"; };

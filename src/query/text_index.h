@@ -132,6 +132,10 @@ class TextIndex {
   std::vector<std::string_view> expansions(std::uint32_t n) const;
 
   std::uint64_t size_bytes() const { return bytes().size(); }
+  // Lets go of the mapped pages a question has read (MappedFile::drop_pages):
+  // the system maps the index in pieces of up to 2 MB, which would
+  // otherwise stay in the program's memory while a topic is read.
+  void let_go() const;
 
   // The lexicon's tables (empty in an index of version 1); opening checks
   // that they fill their section.

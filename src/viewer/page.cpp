@@ -62,6 +62,10 @@ std::string topicline(const Database& db, std::int64_t record) {
   return base->read(record);
 }
 
+void let_go_lines(const Database& db, std::int64_t first, std::int64_t count) {
+  if (const RecordFile* base = db.file(kTopicBase)) base->drop_records(first, count);
+}
+
 void drawtopic(Session& app, const std::string& keytext) {
   const ColorSet& c = app.config.colors;
   // The window reaches down to the input box: rows 1..22 of 25.
@@ -85,6 +89,7 @@ void showpage(Session& app, bool draw) {
     line = topicline(app.db, static_cast<std::int64_t>(v.topline) + n - 1);
     if (scanning) scanning = scanline(app, line, n);
   }
+  let_go_lines(app.db, v.topline, v.pagelen);
   std::int16_t& sellink = app.history.at(v.level).sellink;
   if (v.linkcnt > 0 && sellink == 0) sellink = 1;
   if (!draw) return;

@@ -19,5 +19,9 @@ void scrollmk(Session& app);
 void drawlink(Session& app, int n, int attr);
 // Record r of the topic base (78 characters); blanks where the file has none.
 std::string topicline(const Database& db, std::int64_t record);
+// Lets go of what reading `count` lines from `first` brought into memory
+// (RecordFile::drop_records): one line read maps a piece of the topic base
+// as large as 2 MB, which a page shown need not keep.
+void let_go_lines(const Database& db, std::int64_t first, std::int64_t count);
 
 }  // namespace zem

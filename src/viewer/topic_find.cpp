@@ -34,9 +34,7 @@ std::size_t last_before(std::string_view text, std::string_view term, std::size_
   return found;
 }
 
-}  // namespace
-
-FindOutcome findtext(Session& app, std::int64_t line, int col, bool forward) {
+FindOutcome seek(Session& app, std::int64_t line, int col, bool forward) {
   TopicFind& f = app.find;
   if (f.term.empty()) return FindOutcome::kNone;
   const TopicRef& topic = app.history.at(app.view.level).topic;
@@ -75,6 +73,15 @@ FindOutcome findtext(Session& app, std::int64_t line, int col, bool forward) {
       }
   }
   return FindOutcome::kNone;
+}
+
+}  // namespace
+
+FindOutcome findtext(Session& app, std::int64_t line, int col, bool forward) {
+  const FindOutcome outcome = seek(app, line, col, forward);
+  const TopicRef& topic = app.history.at(app.view.level).topic;
+  let_go_lines(app.db, topic.first_line, topic.line_count);
+  return outcome;
 }
 
 void showfind(Session& app) {

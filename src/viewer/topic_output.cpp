@@ -53,6 +53,7 @@ std::string topictext(const Session& app) {
     out += line;
     out += kLineEnd;
   }
+  let_go_lines(app.db, t.first_line, t.line_count);
   return out;
 }
 
