@@ -98,6 +98,28 @@ void remove_range(int slot) {
   if (--g_faults.in_use == 0) ::sigaction(SIGBUS, &g_faults.before, nullptr);
 }
 
+// Maps `size` bytes of fd read-only, a page off the 2 MB boundaries its
+// offsets have (see mapped_file.h): in a reserved stretch one page longer,
+// placed at its start unless that lies on such a boundary, the page left
+// over given back. MAP_FAILED when it cannot be done.
+void* place(int fd, std::size_t size) {
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  if (size > SIZE_MAX - 2 * page) return MAP_FAILED;
+  const std::size_t length = (size + page - 1) / page * page;
+  void* hole = ::mmap(nullptr, length + page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (hole == MAP_FAILED) return MAP_FAILED;
+  auto at = reinterpret_cast<std::uintptr_t>(hole);
+  const bool shifted = at % MappedFile::kPiece == 0;
+  if (shifted) at += page;
+  void* p = ::mmap(reinterpret_cast<void*>(at), size, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0);
+  if (p == MAP_FAILED) {
+    ::munmap(hole, length + page);
+    return MAP_FAILED;
+  }
+  ::munmap(shifted ? hole : reinterpret_cast<void*>(at + length), page);
+  return p;
+}
+
 }  // namespace
 
 std::optional<MappedFile> MappedFile::map(int fd) {
@@ -107,7 +129,7 @@ std::optional<MappedFile> MappedFile::map(int fd) {
   if (st.st_size == 0) return m;  // nothing to map
   const auto size = static_cast<std::uint64_t>(st.st_size);
   if (size > SIZE_MAX) return std::nullopt;
-  void* p = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
+  void* p = place(fd, static_cast<std::size_t>(size));
   if (p == MAP_FAILED) return std::nullopt;
   m.data_ = static_cast<const std::uint8_t*>(p);
   m.size_ = size;

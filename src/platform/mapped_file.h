@@ -9,6 +9,14 @@
 // the last page, and for pages past it, whose reads would fault (SIGBUS),
 // a handler of this module maps a page of zeros, and the program goes on.
 // Faults anywhere else go to the handler installed before.
+//
+// The system may hold a file's cached pages in pieces of up to 2 MB, and
+// where a mapping lies on the 2 MB boundaries of the file's offsets, it
+// maps such a piece whole for one byte read (counted in the program's
+// memory; the advice MADV_RANDOM and MADV_NOHUGEPAGE change nothing). A
+// mapping is therefore placed a page off those boundaries: then a read
+// maps what lies around it (some 64 KB), and a question that reads a few
+// bytes of the text index here and there holds that, not 2 MB a place.
 #pragma once
 
 #include <cstdint>
