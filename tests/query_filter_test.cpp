@@ -46,7 +46,8 @@ class WordFilter : public ::testing::Test {
  protected:
   void SetUp() override {
     DatabaseContent c;
-    c.words = {"CPU", "U.S.A", "TWAS", "DOGS'", ".", "HELP", "COLOR", "gray", "NEW YORK", "A", "PRINT"};
+    // The blank word stands for a damaged vocabulary's blank record.
+    c.words = {"CPU", "U.S.A", "TWAS", "DOGS'", ".", "HELP", "COLOR", "gray", "NEW YORK", "A", "PRINT", ""};
     c.synonyms = {{"COLOUR", "COLOR"}, {"GREY", "gray"}, {"NYC", "NEW YORK"}, {"FOO", "BAR"}, {"PRINTS", "PRINT"}};
     rig.database(c);
   }
@@ -74,6 +75,7 @@ TEST_F(WordFilter, KeptWordsWithTheirTextAndColumn) {
       {"U.S.A. 'twas dogs' ...", {{"U.S.A", "U.S.A.", 2}, {"TWAS", "'twas", 9}, {"DOGS'", "dogs'", 15},
                                   {".", "...", 21}}},
       {"\" help", {{"HELP", "help", 3}}},
+      {"a . ' '. help", {{"A", "a", 2}, {"HELP", "help", 11}}},  // cleaned to nothing: no word
       // Synonyms replace as stored: not upper-cased, spaces kept in one word;
       // a replacement the vocabulary lacks drops the word.
       {"colour grey nyc foo prints", {{"COLOR", "colour", 2}, {"gray", "grey", 9}, {"NEW YORK", "nyc", 14},

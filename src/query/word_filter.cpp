@@ -53,6 +53,9 @@ void filter_words(QueryState& q, SearchState& search, const Database& db, const 
     const auto p = static_cast<std::size_t>(at.p);
     const auto n = static_cast<std::size_t>(at.k);
     std::string x = clean_word(trimall(std::string_view(q.askwork).substr(p - 1, n)));
+    // A lone "." or "'" cleans to nothing: it is no word, and would
+    // otherwise match a blank record of a damaged vocabulary.
+    if (x.empty()) continue;
 
     bool synonym = false;
     if (db.reccount[kSynonyms] > 0) {
