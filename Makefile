@@ -80,7 +80,8 @@ man-base: build
 # $(FUZZ_BUILD)/corpus that starts from fuzz/corpus (which the test suite
 # replays in full). A crash leaves its input in $(FUZZ_BUILD) and fails the
 # run. `make fuzz-corpus` adds to fuzz/corpus the working inputs that reach
-# code it does not (libFuzzer's merge). The targets are the fuzz/fuzz_*.cpp
+# code it does not (libFuzzer's merge, by new edges only: counting how often
+# an edge runs would keep thousands of inputs that add nothing else). The targets are the fuzz/fuzz_*.cpp
 # files, as in fuzz/CMakeLists.txt.
 FUZZ_BUILD   ?= $(BUILD)-fuzz
 FUZZ_SECONDS ?= 20
@@ -119,7 +120,7 @@ fuzz-long: fuzz-build
 fuzz-corpus: fuzz-build
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p fuzz/corpus/$$t $(FUZZ_BUILD)/corpus/$$t; \
-	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -merge=1 fuzz/corpus/$$t $(FUZZ_BUILD)/corpus/$$t 2>&1 | tail -1; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -merge=1 -use_counters=0 fuzz/corpus/$$t $(FUZZ_BUILD)/corpus/$$t 2>&1 | tail -1; \
 	done
 
 # The whole test suite built with address and undefined behaviour sanitizers.
