@@ -87,18 +87,13 @@ bool is_thesaurus(const std::string& path) {
   return false;
 }
 
-// The Info manuals installed here, for their index entries; a manual that
-// cannot be read is passed by (this import does not show them).
+// The Info manuals installed here, for their index entries. This import
+// does not show them: what could not be read of one is told only when
+// asked to be verbose.
 std::vector<InfoManual> info_manuals(std::ostream& err, bool verbose) {
-  std::vector<InfoManual> out;
-  for (const auto& f : find_info_manuals(info_directories(std::getenv("INFOPATH"))).manuals) {
-    auto m = read_info_manual(f);
-    if (m.error.empty())
-      out.push_back(std::move(m));
-    else if (verbose)
-      err << "zemc: the Info manual " << f.name << " passed by: " << m.error << "\n";
-  }
-  return out;
+  std::ostream quiet(nullptr);
+  return load_info_manuals(find_info_manuals(info_directories(std::getenv("INFOPATH"))).manuals,
+                           verbose ? err : quiet, {});
 }
 
 Phrase make_phrase(const std::string& text, std::uint32_t file) {
