@@ -307,7 +307,7 @@ TEST(TextRanking, ASummaryThatSaysTheQuestionCountsMore) {
   const auto terms = question_terms(*x.index, x.rules, "sort lines");
   const auto plain = rank_text(*x.index, terms);
   auto favoured = plain;
-  favour_summaries(*x.index, x.rules, terms, favoured);
+  favour_summaries(*x.index, x.rules, terms, term_weights(*x.index, terms), favoured);
   ASSERT_EQ(favoured.size(), plain.size());
   EXPECT_EQ(x.index->topic(favoured[0].topic).phrase, "SORTER");
   for (const TextScore& p : plain) {

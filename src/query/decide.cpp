@@ -246,16 +246,17 @@ Decision decide(const BaseFiles& where, const Database& db, SearchState& search,
   const bool at_once = whole != phrases.topics.end() && every_word_kept(q);
   std::vector<TextScore> text;
   std::vector<QueryTerm> terms;
+  TermWeights term_weight;
   if (!at_once) {
     const std::string question = text_question(q, *index, *q.text.rules);
     if (known_share(*index, *q.text.rules, q, question) > tuning.known_share) {
       terms = question_terms(*index, *q.text.rules, question, tuning);
       text = rank_text(*index, terms, tuning);
-      favour_summaries(*index, *q.text.rules, terms, text, tuning);
+      term_weight = term_weights(*index, terms);
+      favour_summaries(*index, *q.text.rules, terms, term_weight, text, tuning);
     }
   }
   d.choices = merge(phrases, *index, text, tuning);
-  const TermWeights term_weight = text.empty() ? TermWeights{} : term_weights(*index, terms);
   // The question is done with the index: what it mapped goes before the
   // topics are read, here and in the viewer.
   index->let_go();

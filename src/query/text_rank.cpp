@@ -121,8 +121,7 @@ TermWeights term_weights(const TextIndex& index, const std::vector<QueryTerm>& t
 }
 
 void favour_summaries(const TextIndex& index, const WordRules& rules, const std::vector<QueryTerm>& terms,
-                      std::vector<TextScore>& ranked, const RankTuning& tuning) {
-  const TermWeights weights = term_weights(index, terms);
+                      const TermWeights& weights, std::vector<TextScore>& ranked, const RankTuning& tuning) {
   if (weights.typed <= 0) return;
   std::vector<std::string> words;
   for (TextScore& s : ranked) {

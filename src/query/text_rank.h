@@ -70,7 +70,8 @@ inline double share_said(const TermWeights& weights, double said) {
 // Only a topic with a title of its own (an imported one: du(1)) has a
 // summary written for it; a written topic's snippet is its first line,
 // which may hold a question's word by chance.
+// `weights` are the terms' (term_weights).
 void favour_summaries(const TextIndex& index, const WordRules& rules, const std::vector<QueryTerm>& terms,
-                      std::vector<TextScore>& ranked, const RankTuning& tuning = {});
+                      const TermWeights& weights, std::vector<TextScore>& ranked, const RankTuning& tuning = {});
 
 }  // namespace zem
