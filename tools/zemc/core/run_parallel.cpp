@@ -28,6 +28,13 @@ void run_parallel(std::size_t count, int jobs, const std::function<void(std::siz
   worker();
 }
 
+void run_chunks(std::size_t count, std::size_t chunk, int jobs, const std::function<void(std::size_t)>& each) {
+  chunk = std::max<std::size_t>(chunk, 1);
+  run_parallel((count + chunk - 1) / chunk, jobs, [&](std::size_t c) {
+    for (std::size_t i = c * chunk; i < std::min(count, (c + 1) * chunk); ++i) each(i);
+  });
+}
+
 int core_count() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 }  // namespace zemc

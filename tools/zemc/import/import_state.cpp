@@ -18,12 +18,12 @@ namespace {
 
 constexpr std::string_view kHeader = "zem import record 1\n";
 
-// A file as stat sees it through links: size, time, inode, then the path.
-// The inode tells a file put in place of another with the same size and
-// time (a link pointed elsewhere, a package's file replaced).
 // Page files looked at by a worker at a time.
 constexpr std::size_t kStatsPerChunk = 512;
 
+// A file as stat sees it through links: size, time, inode, then the path.
+// The inode tells a file put in place of another with the same size and
+// time (a link pointed elsewhere, a package's file replaced).
 std::string stat_line(const fs::path& p) {
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return "- " + p.string();
@@ -57,11 +57,7 @@ std::string describe_inputs(const std::vector<ManFile>& pages, const std::vector
   // A machine has tens of thousands of pages: their files are looked at
   // on the workers.
   std::vector<std::string> stats(pages.size());
-  const std::size_t chunks = (pages.size() + kStatsPerChunk - 1) / kStatsPerChunk;
-  run_parallel(chunks, core_count(), [&](std::size_t c) {
-    for (std::size_t i = c * kStatsPerChunk; i < std::min(pages.size(), (c + 1) * kStatsPerChunk); ++i)
-      stats[i] = stat_line(pages[i].path);
-  });
+  run_chunks(pages.size(), kStatsPerChunk, core_count(), [&](std::size_t i) { stats[i] = stat_line(pages[i].path); });
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const auto& p = pages[i];
     out += "page " + p.name + " " + p.section + " " + std::to_string(p.rank);

@@ -77,11 +77,7 @@ CollectResult collect_pages(const std::vector<ManFile>& files, int jobs,
     // Each path resolved costs a look-up per directory and link: a machine
     // has tens of thousands, resolved on the workers.
     std::vector<fs::path> reals(files.size());
-    const std::size_t chunks = (files.size() + kPathsPerChunk - 1) / kPathsPerChunk;
-    run_parallel(chunks, jobs, [&](std::size_t c) {
-      for (std::size_t i = c * kPathsPerChunk; i < std::min(files.size(), (c + 1) * kPathsPerChunk); ++i)
-        reals[i] = real_path(files[i].path);
-    });
+    run_chunks(files.size(), kPathsPerChunk, jobs, [&](std::size_t i) { reals[i] = real_path(files[i].path); });
     for (std::size_t i = 0; i < files.size(); ++i) {
       const auto [it, fresh] = unit_of.emplace(reals[i], units.size());
       if (fresh) units.push_back(Unit{std::move(reals[i]), {}, {}, {}, {}});

@@ -79,19 +79,16 @@ std::size_t add_page_topics(std::vector<ManPage>& pages, const PhrasePlan& plan,
   }
   // Each page's topic is made on the workers, a run of pages at a time.
   source.topics.resize(first_topic + pages.size());
-  const std::size_t runs = (pages.size() + kPagesPerRun - 1) / kPagesPerRun;
-  run_parallel(runs, core_count(), [&](std::size_t run) {
-    for (std::size_t p = run * kPagesPerRun; p < std::min(pages.size(), (run + 1) * kPagesPerRun); ++p) {
-      auto& page = pages[p];
-      page.prior = priors[p];
-      const auto& linked = plan.ref_linked[p];
-      link_references(page.lines, page.refs, [&](const Reference& r) {
-        return linked[static_cast<std::size_t>(&r - page.refs.data())];
-      });
-      if (add_lines) add_lines(page);
-      source.topics[first_topic + p] =
-          man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(first_file + p), entries[p]);
-    }
+  run_chunks(pages.size(), kPagesPerRun, core_count(), [&](std::size_t p) {
+    auto& page = pages[p];
+    page.prior = priors[p];
+    const auto& linked = plan.ref_linked[p];
+    link_references(page.lines, page.refs, [&](const Reference& r) {
+      return linked[static_cast<std::size_t>(&r - page.refs.data())];
+    });
+    if (add_lines) add_lines(page);
+    source.topics[first_topic + p] =
+        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(first_file + p), entries[p]);
   });
   return unknown;
 }
