@@ -124,11 +124,12 @@ class Words : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     DatabaseContent c;
     c.words = {"MAKE", "COPY", "FILE", "DIRECTORY", "DELETE", "PERMISSIONS", "HOST", "COAT", "LINK", "LINKS",
-               "PRINTER", "NANO", "NEW YORK"};
+               "PRINTER", "NANO", "NEW YORK", "CHANGE", "CHAGE", "SORT", "PORT"};
     c.synonyms = {{"FOLDER", "DIRECTORY"}, {"PERMISSION", "PERMISSIONS"}, {"GONE", "NOWHERE"}};
     c.phrases[1] = {phrase("MAKE", 1), phrase("COPY", 1), phrase("FILE", 1), phrase("DIRECTORY", 1),
                     phrase("DELETE", 1), phrase("PERMISSIONS", 1), phrase("HOST", 1), phrase("COAT", 1),
-                    phrase("LINK", 1), phrase("PRINTER", 1)};
+                    phrase("LINK", 1), phrase("PRINTER", 1), phrase("CHANGE", 1), phrase("CHAGE", 1),
+                    phrase("SORT", 1), phrase("PORT", 1)};
     c.phrases[2] = {phrase("LINK FILE", 1), phrase("COPY FILE", 1)};
     c.phrases[3] = {phrase("NEW YORK FILE", 1)};  // a word with a space, as a synonym may bring
     c.lines = {"Most of this text is about files; nano is an editor.",
@@ -137,7 +138,15 @@ class Words : public ::testing::TestWithParam<bool> {
       zemc::IndexedTopic topic;
       topic.topic = {1, 1};
       topic.text[kFieldRest] = c.lines[0];
-      c.textindex = zemc::text_index_bytes({topic}, WordRules(c.synonyms), {}, lexicon_table_bytes(key_files(c)));
+      // CHANGE in ten topics, CHAGE in one; SORT in eleven, PORT in two.
+      std::vector<zemc::IndexedTopic> topics{topic};
+      for (std::int32_t n = 0; n < 11; ++n) {
+        zemc::IndexedTopic more;
+        more.topic = {2 + n, 1};
+        more.text[kFieldRest] = n == 0 ? "chage sort port" : n == 1 ? "change sort port" : "change sort";
+        topics.push_back(more);
+      }
+      c.textindex = zemc::text_index_bytes(topics, WordRules(c.synonyms), {}, lexicon_table_bytes(key_files(c)));
     }
     rig.database(c);
     // The index as the first ranked question opens it.
@@ -200,7 +209,7 @@ TEST_P(Words, UnknownWordsByTheirStemOrAsOneSlip) {
 
 TEST_P(Words, PhrasesHoldingEachWord) {
   Lexicon& lex = lexicon(rig.app);
-  EXPECT_EQ(lex.phrases(), 13u);
+  EXPECT_EQ(lex.phrases(), 17u);
   EXPECT_EQ(lex.phrases_with("FILE"), 4u);
   EXPECT_EQ(lex.phrases_with("NEW YORK"), 1u);
   EXPECT_EQ(lex.phrases_with("LINK"), 2u);
@@ -252,6 +261,22 @@ TEST_P(Words, InputLineShowsChangedWordsInTheirVocabularyForm) {
       EXPECT_EQ(u.word[i + 1], c.words[i].second) << c.typed << " word " << i + 1;
     }
   }
+}
+
+// A slip between words of two stems is taken for the one the topics use
+// far more, which only the text index can tell; without one, or when no
+// word stands out, it is dropped as before.
+TEST_P(Words, ASlipBetweenTwoStemsGoesToTheWordTheTopicsUseFarMore) {
+  const auto chnage = resolve("CHNAGE");  // CHANGE (ten topics) or CHAGE (one)
+  if (GetParam()) {
+    ASSERT_TRUE(chnage.has_value());
+    EXPECT_EQ(chnage->word, "CHANGE");
+    EXPECT_EQ(chnage->how, WordHow::kTypo);
+  } else {
+    EXPECT_FALSE(chnage.has_value()) << "kept as " << chnage->word;
+  }
+  EXPECT_FALSE(resolve("SPORT").has_value());  // SORT in eleven topics, PORT in two: no clear winner
+  EXPECT_FALSE(resolve("COST").has_value());   // HOST and COAT, in none
 }
 
 INSTANTIATE_TEST_SUITE_P(Lexicon, Words, ::testing::Bool(),

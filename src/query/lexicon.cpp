@@ -95,13 +95,36 @@ std::optional<WordMatch> Lexicon::resolve(std::string_view word) {
       close.insert(close.end(), members.begin(), members.end());
     }
   if (close.empty()) return std::nullopt;
-  // One group only: words of different stems that close make it a guess.
-  const Id group = table_.stem_of(close.front());
+  // One group only: words of different stems that close make it a guess,
+  // unless the topics use one of them far more than any other (CHNAGE is
+  // CHANGE, which thousands of topics use, rather than CHAGE, a name).
+  Id group = table_.stem_of(close.front());
   for (const Id w : close)
-    if (table_.stem_of(w) != group) return std::nullopt;
+    if (table_.stem_of(w) != group) {
+      group = dominant_group(close);
+      if (group == LexiconTable::kNone) return std::nullopt;
+      std::erase_if(close, [&](Id c) { return table_.stem_of(c) != group; });
+      break;
+    }
   const Id w = best(close);
   if (w == LexiconTable::kNone) return std::nullopt;
   return WordMatch{std::string(table_.word(w)), WordHow::kTypo};
+}
+
+Lexicon::Id Lexicon::dominant_group(const std::vector<Id>& close) const {
+  if (!text_) return LexiconTable::kNone;
+  // Each group's most used word, by the topics holding it.
+  std::vector<std::pair<Id, std::uint32_t>> groups;
+  for (const Id w : close) {
+    const Id g = table_.stem_of(w);
+    const std::uint32_t n = text_->find(fold_plural(table_.word(w))).count;
+    const auto at = std::find_if(groups.begin(), groups.end(), [g](const auto& x) { return x.first == g; });
+    if (at == groups.end()) groups.emplace_back(g, n);
+    else at->second = std::max(at->second, n);
+  }
+  std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  return groups[0].second >= kDominance * std::max<std::uint32_t>(groups[1].second, 1) ? groups[0].first
+                                                                                        : LexiconTable::kNone;
 }
 
 std::uint32_t Lexicon::phrases_with(std::string_view word) const {

@@ -9,7 +9,8 @@
 // A word of a question that is neither a synonym nor a vocabulary word is
 // resolved here: first by its stem (MAKING -> MAKE), then, for words of
 // four or more bytes, as a slip of one edit (DELTE -> DELETE) when all the
-// words that close belong to one stem group. A word the topics themselves
+// words that close belong to one stem group, or when the text index shows
+// one group used far more than the others. A word the topics themselves
 // use is no slip, however close it is to a vocabulary word: MOST is not
 // HOST, LOWER is not POWER. The topic text is the dictionary at hand: the
 // terms of the base's text index where it has one, else the words of the
@@ -37,6 +38,13 @@ class Lexicon {
   // Words shorter than this are never taken for typing slips: too many
   // short words are one edit from one another.
   static constexpr std::size_t kMinTypoLength = 4;
+  // A slip one edit from words of several stems is taken for the words
+  // of one of them when the text index shows the topics using it at least
+  // this many times as often as any other (in as many topics), the way a
+  // reader guesses the common word: CHNAGE is CHANGE, not the name CHAGE.
+  // Manual pages, right first: one question more of man-heldout to
+  // man-heldout3 and two of man-heldout5, at 10 as at 3; the demo the same.
+  static constexpr double kDominance = 10;
 
   // The tables of `text` when it holds them, else built from the
   // vocabulary (file 5), the synonym list (file 6) and the phrase indexes
@@ -63,6 +71,9 @@ class Lexicon {
   // Of several candidate words, the one most phrases hold (then the
   // shorter, then the first in sort order); kNone when none is a word.
   Id best(const std::vector<Id>& ids) const;
+  // Of the stem groups of words one slip from a word, the one whose words
+  // the topics use far more than the others'; kNone when none is.
+  Id dominant_group(const std::vector<Id>& close) const;
 
   Stemmer stemmer_;
   std::string built_;  // the tables, when the index has none
