@@ -375,6 +375,26 @@ TEST(TextRanking, PriorsBreakNearTiesOnly) {
   EXPECT_EQ(ranked(index_source(source, {}, priors({1, 1, -1})), "compress")[0], "COMPRESS");
 }
 
+TEST(TextRanking, ASlipOfAWordOnlyTheTextHoldsIsTakenForIt) {
+  // CHANGE in eleven topics, CHAGE in one; SORT in three, PORT in two.
+  std::string source = "@topic room\nRoom to spare; chage it.\n@topic ports\nSort the port list.\n";
+  for (int n = 0; n < 11; ++n)
+    source += "@topic t" + std::to_string(n) + "\nChange it" + (n < 2 ? ", sort it, port it" : "") + ".\n";
+  const Indexed x = index_source(source);
+  const struct {
+    const char* typed;
+    const char* term;  // empty: none
+  } cases[] = {
+      {"rooom", "ROOM"},    // the one term a slip away
+      {"chnage", "CHANGE"}, // used ten times as often as CHAGE
+      {"sport", ""},        // SORT and PORT: neither stands out
+      {"room", ""},         // the index has it
+      {"rom", ""},          // too short to tell
+      {"xyzzy", ""},        // nothing near
+  };
+  for (const auto& c : cases) EXPECT_EQ(text_slip(*x.index, x.rules, c.typed, 10), c.term) << c.typed;
+}
+
 TEST(Thesaurus, ErrorsNameTheLine) {
   std::vector<zemc::ThesaurusEntry> entries;
   std::vector<zemc::Diagnostic> errors;
@@ -468,6 +488,7 @@ TEST_F(Merged, WordsTheBaseLacksLeaveTheTextOutOnlyWhenTheyAreHalfTheQuestion) {
   } cases[] = {
       {"how much room is left on a mounted disk tomorrow", "FREE"},  // one unknown word among four
       {"room xyzzy", ""},                                           // half the question unknown
+      {"rooom left", "FREE"},                                       // a slip of a word only the text holds
       {"xyzzy", ""},
   };
   for (const auto& c : cases) {

@@ -127,13 +127,22 @@ void cap_found_words(WordWeights& weights, const QueryState& q, const TextIndex&
   }
 }
 
-// The question the text ranks: as typed, and each word the lexicon took
-// for another form or a slip also in the form it found, unless the text
+// The question the text ranks: as typed, a word the text lacks taken for
+// the term one slip from it stands for (text_slip), and each word the
+// lexicon took for another form or a slip also in the form it found, unless the text
 // has the typed word and the found form in fewer topics: that form would
 // say more than the question does (USING for "use"), and counted beside
 // the typed word it would count the word twice.
 std::string text_question(const QueryState& q, const TextIndex& index, const WordRules& rules) {
-  std::string question = q.askwork;
+  std::string question;
+  for (int w = 1;; ++w) {
+    const WordAt at = wordat(q.askwork, " ", w);
+    if (at.k <= 0) break;
+    const auto word = std::string_view(q.askwork).substr(static_cast<std::size_t>(at.p - 1), static_cast<std::size_t>(at.k));
+    const std::string slip = text_slip(index, rules, word, Lexicon::kDominance);
+    if (!question.empty()) question += ' ';
+    question += slip.empty() ? std::string(word) : slip;
+  }
   for (int s = 1; s <= std::clamp<int>(q.wordn, 0, QueryState::kMaxWords); ++s) {
     const auto k = static_cast<std::size_t>(s);
     if (q.wordhow[k] == WordHow::kExact) continue;

@@ -10,6 +10,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "query/one_edit.h"
 #include "query/raw_value.h"
 #include "query/search.h"
 #include "query/stemmer.h"
@@ -292,41 +293,9 @@ std::vector<std::uint32_t> LexiconTable::members(std::uint32_t s) const {
   return out;
 }
 
-template <class Found>
-void LexiconTable::each_variant(std::string_view text, Found found) const {
-  std::string v;
-  for (std::size_t i = 0; i < text.size(); ++i) {  // a byte left out
-    if (i > 0 && text[i] == text[i - 1]) continue;  // the same text as leaving out the one before
-    v.assign(text.substr(0, i)).append(text.substr(i + 1));
-    found(std::string_view(v));
-  }
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {  // two neighbours swapped
-    if (text[i] == text[i + 1]) continue;
-    v.assign(text);
-    std::swap(v[i], v[i + 1]);
-    found(std::string_view(v));
-  }
-  v.assign(text);
-  for (std::size_t i = 0; i < text.size(); ++i) {  // one byte replaced
-    for (const char c : alphabet_)
-      if (c != text[i]) {
-        v[i] = c;
-        found(std::string_view(v));
-      }
-    v[i] = text[i];
-  }
-  for (std::size_t i = 0; i <= text.size(); ++i) {  // one byte more
-    v.assign(text.substr(0, i)).append(1, ' ').append(text.substr(i));
-    for (const char c : alphabet_) {
-      v[i] = c;
-      found(std::string_view(v));
-    }
-  }
-}
-
 std::vector<std::uint32_t> LexiconTable::words_near_form(std::string_view text) const {
   std::vector<std::uint32_t> out;
-  each_variant(text, [&](std::string_view v) {
+  each_one_edit(text, alphabet_, [&](std::string_view v) {
     const auto [first, end] = equal_range(form_count_, v, [this](std::uint32_t n) { return form(n); });
     for (std::uint32_t f = first; f < end; ++f) out.push_back(u32(forms_at_, f, kLexFormSize, 4));
   });
@@ -337,7 +306,7 @@ std::vector<std::uint32_t> LexiconTable::words_near_form(std::string_view text) 
 
 std::vector<std::uint32_t> LexiconTable::stems_near(std::string_view text) const {
   std::vector<std::uint32_t> out;
-  each_variant(text, [&](std::string_view v) {
+  each_one_edit(text, alphabet_, [&](std::string_view v) {
     if (const std::uint32_t s = find_stem(v); s != kNone) out.push_back(s);
   });
   std::sort(out.begin(), out.end());

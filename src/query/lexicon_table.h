@@ -94,10 +94,6 @@ class LexiconTable {
   // The range of records [first, end) of a sorted table whose text is `text`.
   template <class TextOf>
   std::pair<std::uint32_t, std::uint32_t> equal_range(std::uint32_t count, std::string_view text, TextOf text_of) const;
-  // Calls `found` with every text one edit from `text` made of the bytes
-  // that occur in the tables.
-  template <class Found>
-  void each_variant(std::string_view text, Found found) const;
 
   std::span<const std::uint8_t> bytes_;
   std::uint32_t phrases_ = 0, word_count_ = 0, form_count_ = 0, stem_count_ = 0, member_count_ = 0,

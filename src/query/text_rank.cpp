@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "query/one_edit.h"
+
 namespace zem {
 
 std::vector<QueryTerm> question_terms(const TextIndex& index, const WordRules& rules, std::string_view question,
@@ -35,6 +37,27 @@ std::vector<QueryTerm> question_terms(const TextIndex& index, const WordRules& r
         out.push_back({std::string(e), tuning.thesaurus, std::string(index.thesaurus_terms(n))});
   }
   return out;
+}
+
+std::string text_slip(const TextIndex& index, const WordRules& rules, std::string_view word, double dominance) {
+  constexpr std::size_t kShortest = 4;  // as the lexicon's slips: short words are one edit from many
+  std::vector<std::string> terms;
+  rules.terms(word, terms);
+  if (terms.size() != 1 || terms.front().size() < kShortest || index.has(terms.front())) return {};
+  std::string best;
+  std::uint32_t most = 0, next = 0;
+  each_one_edit(terms.front(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ", [&](std::string_view v) {
+    const std::uint32_t n = index.find(v).count;
+    if (n == 0 || v == best) return;
+    if (n > most) {
+      next = most;
+      most = n;
+      best = v;
+    } else {
+      next = std::max(next, n);
+    }
+  });
+  return most > 0 && (next == 0 || most >= dominance * next) ? best : std::string();
 }
 
 namespace {
