@@ -47,7 +47,15 @@ struct RankTuning {
   // (175) / man-heldout, man-heldout2 and man-heldout3 (348), 108/145 /
   // 168/242 without them; b 0.8: at 1 110/145 / 169/244, 1.5 111/145 /
   // 171/243, 2 111/145 / 173/243, 3 110/143 / 175/244.
-  std::array<double, 6> field_weight = {10.0, 5.0, 2.0, 0.5, 1.0, 2.0};
+  // A joint sweep later (every constant of this table in steps, kept where
+  // the manual-page sets together, 1,255 questions, and the six demo sets,
+  // 724, gained; HACKING "Answer quality", the seventh round) moved item
+  // lines to 0.6 and index entries to 3.2, with the first paragraph's b
+  // at 0.8 and the entries' at 0.6: a task said in one line of an option
+  // counts for less once the Info manual's task words count for more.
+  // With the phrase share below, right first / among three: the manual
+  // pages 670/905 -> 683/908, the demo 524/641 -> 541/638.
+  std::array<double, 6> field_weight = {10.0, 5.0, 2.0, 0.5, 0.6, 3.2};
   // Length normalisation of each field (0: none, 1: full). Names and
   // phrases are short and alike; a long text repeats a word by its length.
   // Item lines little: a page with many options holds more tasks, not the
@@ -59,7 +67,7 @@ struct RankTuning {
   // should not make that page the answer to every question with the word
   // (weight 2, as above: b 0 110/144 / 175/248, 0.5 109/143 / 173/243, 0.8
   // 111/145 / 173/243).
-  std::array<double, 6> field_b = {0.2, 0.4, 0.6, 0.75, 0.2, 0.8};
+  std::array<double, 6> field_b = {0.2, 0.4, 0.8, 0.75, 0.2, 0.6};
   // Saturation: how fast further occurrences stop adding. At 2 rather
   // than 1.2 a word's weighted occurrences in the name line and the first
   // paragraph keep adding after the first (with the rest at 0.5: 49/74 %
@@ -98,7 +106,10 @@ struct RankTuning {
   // are also page names (make, date, script) outvoted the text (with the
   // two above: 51/77 % at 0.4, 54/76 % at 0.3, 46/66 % at 0.2 before them;
   // the demo 81/91 % at 0.4, 83/91 % at 0.3).
-  double phrase_share = 0.3;
+  // The joint sweep (as above) moved it to 0.2: seventeen more demo
+  // questions right first of 724 and seven more of the manual pages'
+  // 1,255 by itself, now that the text ranks better than when 0.2 lost.
+  double phrase_share = 0.2;
   // The best passage (passage_rank.h): each of the first passage_count
   // choices of the merged ranking loses this share times the share of the
   // question it says only in scattered places. The first three, which
