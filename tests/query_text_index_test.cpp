@@ -376,21 +376,25 @@ TEST(TextRanking, PriorsBreakNearTiesOnly) {
 }
 
 TEST(TextRanking, ASlipOfAWordOnlyTheTextHoldsIsTakenForIt) {
-  // CHANGE in eleven topics, CHAGE in one; SORT in three, PORT in two.
-  std::string source = "@topic room\nRoom to spare; chage it.\n@topic ports\nSort the port list.\n";
-  for (int n = 0; n < 11; ++n)
-    source += "@topic t" + std::to_string(n) + "\nChange it" + (n < 2 ? ", sort it, port it" : "") + ".\n";
+  // CHANGE in a hundred topics, CHAGE in two, PASSWORD in a hundred and
+  // the slip PASWORD in one, SORT in three, PORT in two.
+  std::string source =
+      "@topic room\nRoom to spare; chage it.\n@topic ports\nSort the port list; chage.\n@topic slip\nA pasword.\n";
+  for (int n = 0; n < 100; ++n)
+    source += "@topic t" + std::to_string(n) + "\nChange the password" + (n < 2 ? ", sort it, port it" : "") + ".\n";
   const Indexed x = index_source(source);
   const struct {
     const char* typed;
     const char* term;  // empty: none
   } cases[] = {
-      {"rooom", "ROOM"},    // the one term a slip away
-      {"chnage", "CHANGE"}, // used ten times as often as CHAGE
-      {"sport", ""},        // SORT and PORT: neither stands out
-      {"room", ""},         // the index has it
-      {"rom", ""},          // too short to tell
-      {"xyzzy", ""},        // nothing near
+      {"rooom", "ROOM"},          // the one term a slip away
+      {"chnage", "CHANGE"},       // used fifty times as often as CHAGE
+      {"pasword", "PASSWORD"},    // one topic's slip, against a word a hundred use
+      {"chage", ""},              // two topics use it: CHANGE in fifty times as many, not a hundred
+      {"sport", ""},              // SORT and PORT: neither stands out
+      {"room", ""},               // the index has it in one topic, and nothing near is common
+      {"rom", ""},                // too short to tell
+      {"xyzzy", ""},              // nothing near
   };
   for (const auto& c : cases) EXPECT_EQ(text_slip(*x.index, x.rules, c.typed, 10), c.term) << c.typed;
 }

@@ -43,7 +43,12 @@ std::string text_slip(const TextIndex& index, const WordRules& rules, std::strin
   constexpr std::size_t kShortest = 4;  // as the lexicon's slips: short words are one edit from many
   std::vector<std::string> terms;
   rules.terms(word, terms);
-  if (terms.size() != 1 || terms.front().size() < kShortest || index.has(terms.front())) return {};
+  if (terms.size() != 1 || terms.front().size() < kShortest) return {};
+  // A word one or two topics use may be their slip too (PASWORD), when a
+  // word one edit from it is used a hundred times as often.
+  constexpr std::uint32_t kRare = 2;
+  const std::uint32_t own = index.find(terms.front()).count;
+  if (own > kRare) return {};
   std::string best;
   std::uint32_t most = 0, next = 0;
   each_one_edit(terms.front(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ", [&](std::string_view v) {
@@ -57,6 +62,7 @@ std::string text_slip(const TextIndex& index, const WordRules& rules, std::strin
       next = std::max(next, n);
     }
   });
+  if (own > 0 && most < dominance * dominance * own) return {};
   return most > 0 && (next == 0 || most >= dominance * next) ? best : std::string();
 }
 
