@@ -126,7 +126,12 @@ struct RankTuning {
   // what it leaves out cost both halves among three (before the Info
   // index entries, against 108/145 and 168/242: at 0.5, of 20 choices,
   // 108/138 and 173/234).
-  std::size_t passage_count = 3;
+  // After the joint sweep of the seventh round (HACKING), five: on all
+  // the manual-page sets (1,255) right first 685 at 3, 685 at 5, 686 at 8,
+  // among three 909, 927, 928, the demo unchanged; 5 words cost 0.86x
+  // whatis rather than 0.79x, 31 words 1.13x rather than 1.08x
+  // (bench/ask_man.sh, the same run).
+  std::size_t passage_count = 5;
   double passage = 0.5;
   // A passage is at most this many lines; a topic of at most
   // passage_whole_lines (about a screen) is one passage whole. Measured
