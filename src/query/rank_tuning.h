@@ -132,7 +132,13 @@ struct RankTuning {
   // whatis rather than 0.79x, 31 words 1.13x rather than 1.08x
   // (bench/ask_man.sh, the same run).
   std::size_t passage_count = 5;
-  double passage = 0.5;
+  // The share, once five are lowered, on the six manual-page sets (1,509
+  // questions) right first / among three: 0 822/1089, 0.1 829/1091, 0.15
+  // 829/1096, 0.2 834/1097, 0.25 831/1097, 0.3 827/1100, 0.5 816/1111;
+  // the demo the same throughout. Lowered by half the question it says
+  // only in scattered places, a page the question asks for loses its
+  // place too often to one that says its words together by chance.
+  double passage = 0.2;
   // A passage is at most this many lines; a topic of at most
   // passage_whole_lines (about a screen) is one passage whole. Measured
   // before the Info index entries, against 116/145 and 178/242 with
