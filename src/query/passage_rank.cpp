@@ -165,7 +165,7 @@ double scattered_share(const RecordFile& topic_base, TopicRef topic, const Passa
     lines.push_back(line_of(topic_base, static_cast<std::int64_t>(topic.first_line) + k, terms));
     all |= lines.back().holds;
   }
-  // The system maps a file in pieces as large as 2 MB: three long pages
+  // The system maps a file in pieces as large as 2 MB: the long pages
   // read would hold several of them for the rest of the question.
   topic_base.drop_records(topic.first_line, count);
   const auto share = [&weights](TermSet set) {
