@@ -13,12 +13,16 @@ prints and, for source bases, from the SOURCE files.
 
 Usage:
   bench/answer_quality.py [--zem build/zem] [--zemc build/zemc]
-                          [--source FILE]... [--misses] BASE QUESTIONS...
+                          [--source FILE]... [--misses] [--jobs N]
+                          BASE QUESTIONS...
 
   BASE      the help base, such as /tmp/man/MAN or build/demo/DEMO
   --source  the base's zem source files (demo/*.zh), to name its topics
   --misses  also list every question not answered right first, with the
             three best topics
+  --jobs    how many questions are asked at once (default: one per core);
+            each is a zem process of its own, so the counts do not depend
+            on it
 
 Making the bases:
   build/zemc import-man -o /tmp/quality-man/MAN --exclude 'gcloud*'
@@ -29,6 +33,7 @@ The figures it gave, step by step, are in HACKING.md ("Answer quality").
 
 import argparse
 import os
+from concurrent.futures import ThreadPoolExecutor
 import re
 import subprocess
 import sys
@@ -154,6 +159,8 @@ def main():
     ap.add_argument("--zemc", default="build/zemc")
     ap.add_argument("--source", action="append", default=[])
     ap.add_argument("--misses", action="store_true")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
+                    help="questions asked at once (default: one per core)")
     ap.add_argument("base")
     ap.add_argument("questions", nargs="+")
     args = ap.parse_args()
@@ -163,8 +170,9 @@ def main():
         questions = read_questions(path, bool(args.source))
         first = top3 = 0
         misses = []
-        for question, answers in questions:
-            topics = ranked(zem, args.base, question, namer)
+        with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            all_topics = list(pool.map(lambda qa: ranked(zem, args.base, qa[0], namer), questions))
+        for (question, answers), topics in zip(questions, all_topics):
             hits = [bool(t & answers) for t in topics[:3]]
             first += bool(hits[:1] and hits[0])
             top3 += any(hits)
