@@ -396,7 +396,7 @@ TEST(TextRanking, ASlipOfAWordOnlyTheTextHoldsIsTakenForIt) {
       {"rom", ""},                // too short to tell
       {"xyzzy", ""},              // nothing near
   };
-  for (const auto& c : cases) EXPECT_EQ(text_slip(*x.index, x.rules, c.typed, 10), c.term) << c.typed;
+  for (const auto& c : cases) EXPECT_EQ(text_slip(*x.index, x.rules, c.typed), c.term) << c.typed;
 }
 
 TEST(Thesaurus, ErrorsNameTheLine) {

@@ -139,7 +139,7 @@ std::string text_question(const QueryState& q, const TextIndex& index, const Wor
     const WordAt at = wordat(q.askwork, " ", w);
     if (at.k <= 0) break;
     const auto word = std::string_view(q.askwork).substr(static_cast<std::size_t>(at.p - 1), static_cast<std::size_t>(at.k));
-    const std::string slip = text_slip(index, rules, word, Lexicon::kDominance);
+    const std::string slip = text_slip(index, rules, word);
     if (!question.empty()) question += ' ';
     question += slip.empty() ? std::string(word) : slip;
   }

@@ -46,7 +46,7 @@ void Lexicon::read_text(const Database& db, const std::vector<TopicRef>& phrase_
   std::sort(topic_lines.begin(), topic_lines.end());
   std::string word;
   const auto end_word = [&] {
-    if (word.size() >= kMinTypoLength) text_words_.insert(word);
+    if (word.size() >= kShortestSlip) text_words_.insert(word);
     word.clear();
   };
   std::uint64_t next = 1;  // the first line not read yet
@@ -86,10 +86,10 @@ std::optional<WordMatch> Lexicon::resolve(std::string_view word) {
     if (w == LexiconTable::kNone) return std::nullopt;
     return WordMatch{std::string(table_.word(w)), WordHow::kStem};
   }
-  if (word.size() < kMinTypoLength || in_text(word)) return std::nullopt;
+  if (word.size() < kShortestSlip || in_text(word)) return std::nullopt;
 
   std::vector<Id> close = table_.words_near_form(word);
-  if (stem.size() >= kMinTypoLength)
+  if (stem.size() >= kShortestSlip)
     for (const Id s : table_.stems_near(stem)) {
       const auto members = table_.members(s);
       close.insert(close.end(), members.begin(), members.end());
@@ -123,7 +123,7 @@ Lexicon::Id Lexicon::dominant_group(const std::vector<Id>& close) const {
     else at->second = std::max(at->second, n);
   }
   std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-  return groups[0].second >= kDominance * std::max<std::uint32_t>(groups[1].second, 1) ? groups[0].first
+  return groups[0].second >= kSlipDominance * std::max<std::uint32_t>(groups[1].second, 1) ? groups[0].first
                                                                                         : LexiconTable::kNone;
 }
 

@@ -26,6 +26,7 @@
 
 #include "query/database.h"
 #include "query/lexicon_table.h"
+#include "query/one_edit.h"
 #include "query/query_state.h"
 #include "query/stemmer.h"
 #include "query/text_index.h"
@@ -35,16 +36,9 @@ namespace zem {
 
 class Lexicon {
  public:
-  // Words shorter than this are never taken for typing slips: too many
-  // short words are one edit from one another.
-  static constexpr std::size_t kMinTypoLength = 4;
-  // A slip one edit from words of several stems is taken for the words
-  // of one of them when the text index shows the topics using it at least
-  // this many times as often as any other (in as many topics), the way a
-  // reader guesses the common word: CHNAGE is CHANGE, not the name CHAGE.
-  // Manual pages, right first: one question more of man-heldout to
-  // man-heldout3 and two of man-heldout5, at 10 as at 3; the demo the same.
-  static constexpr double kDominance = 10;
+  // A word shorter than kShortestSlip is never taken for a slip; one edit
+  // from words of several stems, it is taken for the words of the stem the
+  // topics use kSlipDominance times as often as any other (one_edit.h).
 
   // The tables of `text` when it holds them, else built from the
   // vocabulary (file 5), the synonym list (file 6) and the phrase indexes

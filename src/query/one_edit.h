@@ -2,7 +2,7 @@
 // neighbours swapped, a byte replaced by one of `alphabet`, or one of
 // `alphabet` put in. A text may come more than once when the word has a
 // byte twice, never the word itself. The slip checks of the lexicon and of
-// the text index look each one up.
+// the text index look each one up, by the rules below.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,17 @@
 #include <utility>
 
 namespace zem {
+
+// Words shorter than this are never taken for typing slips: too many
+// short words are one edit from one another.
+inline constexpr std::size_t kShortestSlip = 4;
+// Of the words one edit from a slip, one is taken over others the topics
+// also use when the text index shows it in at least this many times as
+// many topics, the way a reader guesses the common word: CHNAGE is
+// CHANGE, not the name CHAGE (the lexicon's slips and text_slip alike).
+// Manual pages, right first: one question more of man-heldout to
+// man-heldout3 and two of man-heldout5, at 10 as at 3; the demo the same.
+inline constexpr double kSlipDominance = 10;
 
 template <class Found>
 void each_one_edit(std::string_view text, std::string_view alphabet, Found found) {

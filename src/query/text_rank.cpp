@@ -39,11 +39,10 @@ std::vector<QueryTerm> question_terms(const TextIndex& index, const WordRules& r
   return out;
 }
 
-std::string text_slip(const TextIndex& index, const WordRules& rules, std::string_view word, double dominance) {
-  constexpr std::size_t kShortest = 4;  // as the lexicon's slips: short words are one edit from many
+std::string text_slip(const TextIndex& index, const WordRules& rules, std::string_view word) {
   std::vector<std::string> terms;
   rules.terms(word, terms);
-  if (terms.size() != 1 || terms.front().size() < kShortest) return {};
+  if (terms.size() != 1 || terms.front().size() < kShortestSlip) return {};
   // A word one or two topics use may be their slip too (PASWORD), when a
   // word one edit from it is used a hundred times as often.
   constexpr std::uint32_t kRare = 2;
@@ -62,8 +61,8 @@ std::string text_slip(const TextIndex& index, const WordRules& rules, std::strin
       next = std::max(next, n);
     }
   });
-  if (own > 0 && most < dominance * dominance * own) return {};
-  return most > 0 && (next == 0 || most >= dominance * next) ? best : std::string();
+  if (own > 0 && most < kSlipDominance * kSlipDominance * own) return {};
+  return most > 0 && (next == 0 || most >= kSlipDominance * next) ? best : std::string();
 }
 
 namespace {

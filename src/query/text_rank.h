@@ -36,14 +36,14 @@ std::vector<QueryTerm> question_terms(const TextIndex& index, const WordRules& r
                                       const RankTuning& tuning = {});
 
 // The term a word of a question stands for when the index holds no term of
-// it but one slip away holds one term only, or one in at least `dominance`
-// times the topics of any other such term: PERMISION is PERMISSION. A word
-// one or two topics hold is taken so too when that term is held in
-// `dominance` squared times as many (PASWORD, a slip of some page, is
+// it but one slip away holds one term only, or one in at least
+// kSlipDominance times the topics of any other such term (one_edit.h):
+// PERMISION is PERMISSION. A word one or two topics hold is taken so too
+// when that term is held in kSlipDominance squared times as many (PASWORD, a slip of some page, is
 // PASSWORD). The lexicon knows only the words of the phrases; the text,
 // many more. Empty when none stands out, or the word is short or makes
 // other than one term.
-std::string text_slip(const TextIndex& index, const WordRules& rules, std::string_view word, double dominance);
+std::string text_slip(const TextIndex& index, const WordRules& rules, std::string_view word);
 
 struct TextScore {
   std::uint32_t topic = 0;  // its number in the index
