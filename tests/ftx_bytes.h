@@ -18,8 +18,9 @@ inline std::size_t lexicon_at(const std::string& ftx) {
   return ftx.size() - size;
 }
 
-// The index as an older zemc wrote it: version 3 without the field of
-// index entries, version 2 without the field of item lines as well (the
+// The index as an older zemc wrote it: version 4 without the field of a
+// manual's text, version 3 without the field of index entries too,
+// version 2 without the field of item lines as well (the
 // header, topics and postings shorter by each field's average, length
 // and count), version 1 without the lexicon too.
 inline std::string older_version(const std::string& ftx, std::uint32_t version) {

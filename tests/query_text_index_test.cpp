@@ -604,11 +604,12 @@ TEST_F(Merged, ADamagedIndexCostsTheTextRankingAndIsToldOnce) {
   }
 }
 
-// An index an older zemc wrote: without the field of index entries
-// (version 3), without the field of item lines too (version 2), and
-// without the lexicon as well (version 1), which is then built at the
-// first question. A base written in zem source has neither item lines
-// nor index entries, so the answers are the same.
+// An index an older zemc wrote: without the field of a manual's text
+// (version 4), without the field of index entries too (version 3),
+// without the field of item lines too (version 2), and without the
+// lexicon as well (version 1), which is then built at the first question.
+// A base written in zem source has no item lines, index entries or
+// manual's text, so the answers are the same.
 TEST_F(Merged, AnIndexOfAnOlderVersionAnswersAlike) {
   const char* questions[] = {"usage", "how much room is left on a mounted disk", "copying files",
                              "coppy files", "the usag of the disk", "file space"};
@@ -616,7 +617,7 @@ TEST_F(Merged, AnIndexOfAnOlderVersionAnswersAlike) {
   std::vector<std::vector<std::string>> want;
   for (const char* q : questions) want.push_back(titles(ask(q)));
 
-  for (const std::uint32_t version : {1u, 2u, 3u}) {
+  for (const std::uint32_t version : {1u, 2u, 3u, 4u}) {
     DatabaseContent older = content;
     *older.textindex = older_version(*content.textindex, version);
     QueryRig old;

@@ -296,7 +296,7 @@ std::string two_program_manual() {
               "X\n*\n\n* Menu:\n\n* Invoking xcmd::\n* Invoking ycmd::\n* General::\n* Index::\n") +
          node("Invoking xcmd", "Top", "xcmd\n====\n\nIt runs.\n\n* Menu:\n\n* Xcmd options::\n") +
          node("Xcmd options", "Invoking xcmd", "Its options.\n") +
-         node("Invoking ycmd", "Top", "ycmd\n====\n\nIt runs too.\n") +
+         node("Invoking ycmd", "Top", "ycmd\n====\n\nIt runs too, and wobbles the gizmos.\n") +
          node("General", "Top", "About x.\n") +
          node("Index", "Top",
               "Index\n*****\n\n" + std::string("\0\b[index\0\b]\n", 12) +
@@ -309,22 +309,31 @@ std::string two_program_manual() {
                   "* borrowed words:                     (other)Invoking xcmd.  (line 1)\n\n");
 }
 
-TEST(ZemcInfo, AProgramTakesTheIndexEntriesOfItsNodeAndTheNodesBelow) {
+TEST(ZemcInfo, AProgramTakesTheIndexEntriesAndTextOfItsNodeAndTheNodesBelow) {
   const std::vector<InfoManual> manuals = {info_manual_from("x", two_program_manual(), {})};
   const struct {
     const char* program;
     std::vector<std::string> entries;
+    std::vector<std::string> text;  // its text's lines that are not blank, headings or menus
   } cases[] = {
       // Its sub-node's entry too; not the option's, another program's or
       // the one pointing into another manual.
-      {"xcmd", {"squeezing blank lines", "converting tabs to spaces"}},
-      {"ycmd", {"frobnicating widgets"}},
-      // The manual of that name from its top, less the programs' nodes.
-      {"x", {"general matters"}},
-      {"X", {"general matters"}},
-      {"zcmd", {}},
+      {"xcmd", {"squeezing blank lines", "converting tabs to spaces"}, {"It runs.", "Its options."}},
+      {"ycmd", {"frobnicating widgets"}, {"It runs too, and wobbles the gizmos."}},
+      // The manual of that name from its top, less the programs' nodes
+      // (and the index node's text).
+      {"x", {"general matters"}, {"X", "About x."}},
+      {"X", {"general matters"}, {"X", "About x."}},
+      {"zcmd", {}, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(program_index_entries(c.program, manuals), c.entries) << c.program;
+  for (const auto& c : cases) {
+    EXPECT_EQ(program_index_entries(c.program, manuals), c.entries) << c.program;
+    std::vector<std::string> text;
+    for (const auto& line : program_text(c.program, manuals))
+      if (!line.empty() && !line.starts_with("*") && !line.starts_with("=") && line != "xcmd" && line != "ycmd")
+        text.push_back(line);
+    EXPECT_EQ(text, c.text) << c.program;
+  }
   EXPECT_EQ(program_node("xcmd", manuals)->node, "Invoking xcmd");
   EXPECT_EQ(program_node("x", manuals)->node, "Top");
 }
@@ -345,10 +354,10 @@ TEST(ZemcInfo, IndexEntriesTakeThePageFormsOfTheirWords) {
 }
 
 // import-man on two made-up pages beside the manual, found through
-// INFOPATH: a question in the words of a program's index entry finds its
-// page, whose own text lacks them, and not the other program's; the
-// longer entries are the page's phrases.
-TEST(ZemcInfoImport, AManualPageIsFoundByItsProgramsIndexEntries) {
+// INFOPATH: a question in the words of a program's index entry, or of its
+// node's text, finds its page, whose own text lacks them, and not the
+// other program's; the longer entries are the page's phrases.
+TEST(ZemcInfoImport, AManualPageIsFoundByItsProgramsIndexEntriesAndText) {
   TempDir dir;
   std::filesystem::create_directories(dir / "man/man1");
   std::filesystem::create_directories(dir / "info");
@@ -376,6 +385,10 @@ TEST(ZemcInfoImport, AManualPageIsFoundByItsProgramsIndexEntries) {
   EXPECT_NE(first(widgets).find(" ycmd(1) "), std::string::npos) << widgets;
   EXPECT_EQ(widgets.find("xcmd(1)"), std::string::npos) << widgets;
   EXPECT_EQ(ranked("squeezing blank lines", "WITHOUT").find("xcmd(1)"), std::string::npos);
+  const auto gizmos = ranked("wobble the gizmos", "WITH");
+  EXPECT_NE(first(gizmos).find(" ycmd(1) "), std::string::npos) << gizmos;
+  EXPECT_EQ(gizmos.find("xcmd(1)"), std::string::npos) << gizmos;
+  EXPECT_EQ(ranked("wobble the gizmos", "WITHOUT").find("ycmd(1)"), std::string::npos);
 
   // An entry of three content words or more is a phrase of the page too;
   // a shorter one is not.

@@ -30,7 +30,7 @@ struct RankTuning {
 
   // The full-text ranking. Field weights, in the order of text_index.h:
   // names, phrases and the line that names the topic, first paragraph,
-  // the rest, item lines: a page's own name says most, a word deep in its
+  // the rest, item lines, index entries, a manual's text: a page's own name says most, a word deep in its
   // text least. The rest at 0.5, not 1: a long page names many everyday
   // words in passing (manual pages, right first / among three on
   // bench/questions/man-tune.txt: 45/69 % at 1, 49/74 % at 0.5, 49/75 % at
@@ -55,7 +55,13 @@ struct RankTuning {
   // counts for less once the Info manual's task words count for more.
   // With the phrase share below, right first / among three: the manual
   // pages 670/905 -> 683/908, the demo 524/641 -> 541/638.
-  std::array<double, 6> field_weight = {10.0, 5.0, 2.0, 0.5, 0.6, 3.2};
+  // A manual's text (the Info node of a page's program) at 0.3, below the
+  // page's own rest: it says the tasks at length and in everyday words,
+  // but beside much else. On the manual-page sets (1,770 questions) right
+  // first / among three, against 961/1276 without it: 0.15 970/1284, 0.3
+  // 969/1295, 0.6 966/1290, 1 942/1261 (b 0.75); as part of the item
+  // lines 968/1290, of the rest 959/1284. The demo has none.
+  std::array<double, 7> field_weight = {10.0, 5.0, 2.0, 0.5, 0.6, 3.2, 0.3};
   // Length normalisation of each field (0: none, 1: full). Names and
   // phrases are short and alike; a long text repeats a word by its length.
   // Item lines little: a page with many options holds more tasks, not the
@@ -67,7 +73,11 @@ struct RankTuning {
   // should not make that page the answer to every question with the word
   // (weight 2, as above: b 0 110/144 / 175/248, 0.5 109/143 / 173/243, 0.8
   // 111/145 / 173/243).
-  std::array<double, 6> field_b = {0.2, 0.4, 0.8, 0.75, 0.2, 0.6};
+  // A manual's text nearly in full, over the pages that have any: a
+  // manual's top node documents its program with the whole manual (at
+  // weight 0.3: b 0.3 967/1285, 0.75 969/1295, 0.9 977/1290; 0.2 and
+  // 0.4 at 0.9: 971/1289, 964/1286).
+  std::array<double, 7> field_b = {0.2, 0.4, 0.8, 0.75, 0.2, 0.6, 0.9};
   // Saturation: how fast further occurrences stop adding. At 2 rather
   // than 1.2 a word's weighted occurrences in the name line and the first
   // paragraph keep adding after the first (with the rest at 0.5: 49/74 %

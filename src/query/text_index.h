@@ -8,15 +8,17 @@
 //             terms, postings, thesaurus entries, expansions, string bytes,
 //             f32 average length of the first four fields, u32 size of the
 //             lexicon, f32 average length of the item lines, f32 average
-//             length of the index entries of the topics that have any
-//   topics    44 bytes each, sorted by first line: i32 first line, i16 line
+//             length of the index entries of the topics that have any, f32
+//             average length of the manual's text of the topics that have
+//             any
+//   topics    48 bytes each, sorted by first line: i32 first line, i16 line
 //             count, i16 prior (thousandths, -1000..1000), u32 length of
 //             the first four fields in terms, u32 string refs of title,
 //             snippet and the phrase it opens with, u32 length of the
-//             item lines, u32 length of the index entries
+//             item lines, the index entries and the manual's text
 //   terms     12 bytes each, sorted bytewise: u32 string ref, u32 first
 //             posting, u32 number of postings (topics holding the term)
-//   postings  10 bytes each, by term then topic: u32 topic number (from
+//   postings  11 bytes each, by term then topic: u32 topic number (from
 //             0), u8 occurrences in each field (at most 255)
 //   thesaurus 12 bytes each: u32 string ref of the everyday terms (joined
 //             by spaces), u32 first expansion, u32 number of expansions
@@ -25,8 +27,9 @@
 //   lexicon   the words of the base's phrases as the ranked search needs
 //             them, laid out as query/lexicon_table.h says
 // Older versions had fewer fields, each the last one's length, count and
-// average left out: version 3 had no field of index entries (its header
-// 64 bytes, topics 40, postings 9), versions 1 and 2 no field of item
+// average left out: version 4 had no field of the manual's text (its
+// header 68 bytes, topics 44, postings 10), version 3 no field of index
+// entries either (its header 64 bytes, topics 40, postings 9), versions 1 and 2 no field of item
 // lines either (topics 36 bytes, postings 8, and the header's last four
 // bytes zero), and version 1 had no lexicon (its size was zero). All are
 // still read: the fields a version lacks are empty, and the lexicon of a
@@ -50,7 +53,7 @@ namespace zem {
 
 inline constexpr std::string_view kTextIndexExt = ".FTX";
 inline constexpr std::string_view kTextIndexMagic = "ZEMFTX1\n";
-inline constexpr std::uint32_t kTextIndexVersion = 4;
+inline constexpr std::uint32_t kTextIndexVersion = 5;
 // A larger file is not an index zemc wrote (it would be twice the largest
 // topic base a base can hold).
 inline constexpr std::uint64_t kTextIndexMaxBytes = std::uint64_t{1} << 31;
@@ -58,22 +61,29 @@ inline constexpr std::uint64_t kTextIndexMaxBytes = std::uint64_t{1} << 31;
 // The fields of a topic: its names, its phrases and the line that names
 // it, its first paragraph, the rest of its text, its item lines (the
 // entries of a list that each say what one option, command or key does;
-// an importer marks them, and they are not in the rest) and the entries a
-// manual's index written by hand lists it under. The last two come last
-// because versions 3 and 4 added them.
+// an importer marks them, and they are not in the rest), the entries a
+// manual's index written by hand lists it under, and the text a manual
+// written at more length gives the same subject (for a manual page, the
+// Info manual's node for its program), which the topic does not show. The
+// last three come last because versions 3, 4 and 5 added them.
 enum TextField : int {
   kFieldNames = 0,
   kFieldPhrases = 1,
   kFieldLead = 2,
   kFieldRest = 3,
   kFieldItems = 4,
-  kFieldIndex = 5
+  kFieldIndex = 5,
+  kFieldManual = 6
 };
-inline constexpr int kTextFields = 6;
+inline constexpr int kTextFields = 7;
 
 // The record sizes of each version, by the fields it has.
-inline constexpr int text_fields(std::uint32_t version) { return version >= 4 ? 6 : version == 3 ? 5 : 4; }
-inline constexpr std::size_t ftx_header_size(std::uint32_t version) { return version >= 4 ? 68 : 64; }
+inline constexpr int text_fields(std::uint32_t version) {
+  return version >= 5 ? 7 : version == 4 ? 6 : version == 3 ? 5 : 4;
+}
+inline constexpr std::size_t ftx_header_size(std::uint32_t version) {
+  return version >= 5 ? 72 : version == 4 ? 68 : 64;
+}
 inline constexpr std::size_t ftx_topic_size(std::uint32_t version) {
   return 36 + 4 * static_cast<std::size_t>(text_fields(version) - 4);
 }

@@ -9,6 +9,9 @@
 
 namespace zem {
 
+static_assert(std::tuple_size_v<decltype(RankTuning::field_weight)> == kTextFields &&
+              std::tuple_size_v<decltype(RankTuning::field_b)> == kTextFields);
+
 std::vector<QueryTerm> question_terms(const TextIndex& index, const WordRules& rules, std::string_view question,
                                       const RankTuning& tuning) {
   const std::vector<std::string> typed = rules.terms(question);

@@ -239,6 +239,7 @@ class Compiler {
     x.text[zem::kFieldPhrases] += head_text;
     x.text[zem::kFieldLead] += lent;
     for (const auto& e : t.index_entries) (x.text[zem::kFieldIndex] += e) += '\n';
+    for (const auto& l : t.manual_text) (x.text[zem::kFieldManual] += l) += '\n';
     for (std::size_t n = 0; n < lines.size(); ++n) {
       if (own_head && n == head) continue;
       const bool lead = n >= lead_first && n < lead_end;

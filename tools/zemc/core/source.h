@@ -40,6 +40,9 @@ struct Topic {
   // What an index written by hand lists it under ("squeezing repeat
   // characters"): for a manual page, its program's Info index entries.
   std::vector<std::string> index_entries;
+  // What a manual written at more length says of it, indexed but not
+  // shown: for a manual page, the text of its program's Info node.
+  std::vector<std::string> manual_text;
   double prior = 0;  // -1 .. 1: how much less (or more) it counts than other topics; 0 neutral
 };
 

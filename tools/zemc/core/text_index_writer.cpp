@@ -173,7 +173,7 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
   zem::StringPoolWriter strings(kMaxString);
   std::string topic_table, term_table, thesaurus_table, expansion_table;
   std::array<double, zem::kTextFields> total{};
-  double with_entries = 0;  // topics with index entries
+  double with_entries = 0, with_manual = 0;  // topics with index entries, with a manual's text
   for (const auto t : order) {
     const Head& x = heads_[t];
     append_raw(topic_table, x.topic.first_line);
@@ -181,6 +181,7 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
     append_raw(topic_table, static_cast<std::int16_t>(std::lround(std::clamp(x.prior, -1.0, 1.0) * 1000)));
     for (std::size_t f = 0; f < zem::kTextFields; ++f) total[f] += x.lengths[f];
     if (x.lengths[zem::kFieldIndex] > 0) ++with_entries;
+    if (x.lengths[zem::kFieldManual] > 0) ++with_manual;
     for (std::size_t f = 0; f < zem::kFieldItems; ++f) append_raw(topic_table, x.lengths[f]);
     append_raw(topic_table, strings.ref(x.title));
     append_raw(topic_table, strings.ref(x.snippet));
@@ -216,11 +217,14 @@ std::string TextIndexWriter::bytes(const std::vector<ThesaurusEntry>& thesaurus,
   append_raw(out, static_cast<std::uint32_t>(expand.size()));
   append_raw(out, expansions);
   append_raw(out, static_cast<std::uint32_t>(strings.bytes().size()));
-  // Index entries are averaged over the topics that have any: most have
-  // none (every written topic, every page of a program no Info manual
-  // documents), and an average over all would make each list look long.
+  // Index entries and a manual's text are averaged over the topics that
+  // have any: most have none (every written topic, every page of a program
+  // no Info manual documents), and an average over all would make each
+  // look long.
   const auto average = [&](std::size_t f) {
-    const double over = f == zem::kFieldIndex ? with_entries : static_cast<double>(heads_.size());
+    const double over = f == zem::kFieldIndex    ? with_entries
+                        : f == zem::kFieldManual ? with_manual
+                                                 : static_cast<double>(heads_.size());
     return static_cast<float>(over > 0 ? total[f] / over : 0.0);
   };
   for (std::size_t f = 0; f < zem::kFieldItems; ++f) append_raw(out, average(f));

@@ -145,8 +145,9 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
     return kNothing;
   }
   std::vector<std::vector<std::string>> entries(pages.size());
+  std::vector<InfoManual> manuals;
   if (options.info) {
-    const auto manuals = info_manuals(err, options.verbose);
+    manuals = info_manuals(err, options.verbose);
     for (std::size_t i = 0; i < pages.size(); ++i) entries[i] = page_index_entries(pages[i], manuals);
   }
 
@@ -166,7 +167,7 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
   auto index = index_lines(pages, plan, options.find.sections);
   cut_lines(index, static_cast<std::size_t>(zem::kMaxRecords));
   source.topics.push_back(imported_topic(std::move(index), plan.index_phrases, 0));
-  const std::size_t unknown = add_page_topics(pages, plan, entries, source);
+  const std::size_t unknown = add_page_topics(pages, plan, entries, manuals, source);
   if (options.verbose)
     for (const auto& page : pages)
       if (page.unknown)

@@ -160,7 +160,7 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
   source.topics.push_back(imported_topic(std::move(index), index_phrases, 0));
   std::vector<std::vector<std::string>> entries;
   for (const auto& page : pages) entries.push_back(page_index_entries(page, manuals));
-  std::size_t unknown = add_page_topics(pages, plan, entries, source, [&](ManPage& page) {
+  std::size_t unknown = add_page_topics(pages, plan, entries, manuals, source, [&](ManPage& page) {
     if (const auto l = info_link(page, manuals, info); l && !page.lines.empty())
       page.lines.insert(page.lines.begin() + 1, {"", "The Info manual tells more: |" + *l + "|"});
   });

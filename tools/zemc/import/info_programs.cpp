@@ -1,4 +1,4 @@
-// The node of a program and its index entries; see info_programs.h.
+// The node of a program, its index entries and its text; see info_programs.h.
 #include "info_programs.h"
 
 #include <map>
@@ -18,22 +18,11 @@ bool has_node(const InfoManual& manual, std::string_view node) {
   return false;
 }
 
-}  // namespace
-
-std::optional<ProgramNode> program_node(const std::string& name, const std::vector<InfoManual>& manuals) {
-  for (std::size_t m = 0; m < manuals.size(); ++m)
-    for (const auto& p : manuals[m].programs)
-      if (p.title == name && has_node(manuals[m], p.node)) return ProgramNode{m, p.node};
-  for (std::size_t m = 0; m < manuals.size(); ++m)
-    if (zem::equal_nocase(manuals[m].name, name)) return ProgramNode{m, std::string(kTop)};
-  return std::nullopt;
-}
-
-std::vector<std::string> program_index_entries(const InfoManual& manual, const std::string& node) {
-  // The nodes below `node`: down from it through the nodes whose Up names
-  // the one above (each taken once, whatever circles the pointers make),
-  // but not into a node the manual's dir entries give another program:
-  // that one documents the other.
+// `node` and the nodes below it: down from it through the nodes whose Up
+// names the one above (each taken once, whatever circles the pointers
+// make), but not into a node the manual's dir entries give another
+// program: that one documents the other.
+std::set<std::string_view> nodes_under(const InfoManual& manual, const std::string& node) {
   std::set<std::string_view> others;
   for (const auto& p : manual.programs)
     if (p.node != node) others.insert(p.node);
@@ -49,6 +38,22 @@ std::vector<std::string> program_index_entries(const InfoManual& manual, const s
     for (auto it = first; it != last; ++it)
       if (under.insert(it->second).second) todo.push_back(it->second);
   }
+  return under;
+}
+
+}  // namespace
+
+std::optional<ProgramNode> program_node(const std::string& name, const std::vector<InfoManual>& manuals) {
+  for (std::size_t m = 0; m < manuals.size(); ++m)
+    for (const auto& p : manuals[m].programs)
+      if (p.title == name && has_node(manuals[m], p.node)) return ProgramNode{m, p.node};
+  for (std::size_t m = 0; m < manuals.size(); ++m)
+    if (zem::equal_nocase(manuals[m].name, name)) return ProgramNode{m, std::string(kTop)};
+  return std::nullopt;
+}
+
+std::vector<std::string> program_index_entries(const InfoManual& manual, const std::string& node) {
+  const auto under = nodes_under(manual, node);
   std::vector<std::string> out;
   std::set<std::string_view> seen;
   for (const auto& n : manual.nodes)
@@ -65,6 +70,20 @@ std::vector<std::string> program_index_entries(const std::string& name, const st
   const auto at = program_node(name, manuals);
   if (!at) return {};
   return program_index_entries(manuals[at->manual], at->node);
+}
+
+std::vector<std::string> program_text(const InfoManual& manual, const std::string& node) {
+  const auto under = nodes_under(manual, node);
+  std::vector<std::string> out;
+  for (const auto& n : manual.nodes)
+    if (!n.text.index && under.contains(n.name)) out.insert(out.end(), n.text.lines.begin(), n.text.lines.end());
+  return out;
+}
+
+std::vector<std::string> program_text(const std::string& name, const std::vector<InfoManual>& manuals) {
+  const auto at = program_node(name, manuals);
+  if (!at) return {};
+  return program_text(manuals[at->manual], at->node);
 }
 
 }  // namespace zemc

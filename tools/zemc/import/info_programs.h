@@ -2,9 +2,10 @@
 // manual's dir entry for its name, "* cp: (coreutils)cp invocation.", else
 // the top of the manual of that name), and the entries the manual's index
 // lists under that node and the nodes below it ("Sorting the output"
-// under "ls invocation", by their Up pointers). The index entries were
-// written by hand by task ("squeezing repeat characters"), in the words
-// people look a task up by, which a manual page often lacks.
+// under "ls invocation", by their Up pointers), and those nodes' text.
+// The index entries were written by hand by task ("squeezing repeat
+// characters"), in the words people look a task up by, which a manual page
+// often lacks.
 #pragma once
 
 #include <optional>
@@ -32,5 +33,14 @@ std::vector<std::string> program_index_entries(const InfoManual& manual, const s
 
 // A program's entries, from the node that documents it; none without one.
 std::vector<std::string> program_index_entries(const std::string& name, const std::vector<InfoManual>& manuals);
+
+// The text of the node and the nodes below it (those of its index
+// entries), in the manual's order, index nodes left out (UTF-8 lines).
+// The manual tells of a program at length and by task ("to watch a file
+// as it grows"), where its manual page lists options.
+std::vector<std::string> program_text(const InfoManual& manual, const std::string& node);
+
+// A program's text, from the node that documents it; none without one.
+std::vector<std::string> program_text(const std::string& name, const std::vector<InfoManual>& manuals);
 
 }  // namespace zemc

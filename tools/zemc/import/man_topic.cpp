@@ -49,8 +49,15 @@ std::vector<std::string> page_index_entries(const ManPage& page, const std::vect
   return out;
 }
 
+std::vector<std::string> page_manual_text(const ManPage& page, const std::vector<InfoManual>& manuals) {
+  std::vector<std::string> out;
+  if (command_section(page.section))
+    for (const auto& l : program_text(page.name, manuals)) out.push_back(utf8_to_cp437(l).text);
+  return out;
+}
+
 Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std::uint32_t file,
-                     const std::vector<std::string>& index_entries) {
+                     const std::vector<std::string>& index_entries, std::vector<std::string> manual_text) {
   cut_lines(page.lines, static_cast<std::size_t>(zem::kMaxRecords));
   const auto lead = description_lead(page.lines);
   Topic topic = imported_topic(std::move(page.lines), phrases, file);
@@ -64,11 +71,13 @@ Topic man_page_topic(ManPage& page, const std::vector<std::string>& phrases, std
   topic.items = item_lines(topic.lines);
   topic.prior = page.prior;
   topic.index_entries = entries_in_page_forms(index_entries, topic.lines);
+  topic.manual_text = std::move(manual_text);
   return topic;
 }
 
 std::size_t add_page_topics(std::vector<ManPage>& pages, const PhrasePlan& plan,
-                            const std::vector<std::vector<std::string>>& entries, HelpSource& source,
+                            const std::vector<std::vector<std::string>>& entries,
+                            const std::vector<InfoManual>& manuals, HelpSource& source,
                             const std::function<void(ManPage&)>& add_lines) {
   const auto priors = page_priors(pages, base_system_pages());
   std::size_t unknown = 0;
@@ -88,7 +97,8 @@ std::size_t add_page_topics(std::vector<ManPage>& pages, const PhrasePlan& plan,
     });
     if (add_lines) add_lines(page);
     source.topics[first_topic + p] =
-        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(first_file + p), entries[p]);
+        man_page_topic(page, plan.page_phrases[p], static_cast<std::uint32_t>(first_file + p), entries[p],
+                       page_manual_text(page, manuals));
   });
   return unknown;
 }
