@@ -61,7 +61,12 @@ struct RankTuning {
   // first / among three, against 961/1276 without it: 0.15 970/1284, 0.3
   // 969/1295, 0.6 966/1290, 1 942/1261 (b 0.75); as part of the item
   // lines 968/1290, of the rest 959/1284. The demo has none.
-  std::array<double, 7> field_weight = {10.0, 5.0, 2.0, 0.5, 0.6, 3.2, 0.3};
+  // A sweep of every constant after it (HACKING "Answer quality", the
+  // ninth round) moved the phrases to 3 and the first paragraph to 2.5:
+  // the manual pages 977/1290 -> 977/1296, the eight demo sets (1,009)
+  // 778/921 -> 788/919, five of them gaining. A written topic's phrases
+  // are its first line too, which the first paragraph goes on saying.
+  std::array<double, 7> field_weight = {10.0, 3.0, 2.5, 0.5, 0.6, 3.2, 0.3};
   // Length normalisation of each field (0: none, 1: full). Names and
   // phrases are short and alike; a long text repeats a word by its length.
   // Item lines little: a page with many options holds more tasks, not the
