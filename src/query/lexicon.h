@@ -8,9 +8,10 @@
 //
 // A word of a question that is neither a synonym nor a vocabulary word is
 // resolved here: first by its stem (MAKING -> MAKE), then, for words of
-// four or more bytes, as a slip of one edit (DELTE -> DELETE) when all the
-// words that close belong to one stem group, or when the text index shows
-// one group used far more than the others. A word the topics themselves
+// kShortestSlip bytes or more, as a slip of one edit (DELTE -> DELETE) when
+// all the words that close belong to one stem group, or when the text
+// index shows one group's words in kSlipDominance times the topics of any
+// other's (one_edit.h). A word the topics themselves
 // use is no slip, however close it is to a vocabulary word: MOST is not
 // HOST, LOWER is not POWER. The topic text is the dictionary at hand: the
 // terms of the base's text index where it has one, else the words of the
@@ -36,10 +37,6 @@ namespace zem {
 
 class Lexicon {
  public:
-  // A word shorter than kShortestSlip is never taken for a slip; one edit
-  // from words of several stems, it is taken for the words of the stem the
-  // topics use kSlipDominance times as often as any other (one_edit.h).
-
   // The tables of `text` when it holds them, else built from the
   // vocabulary (file 5), the synonym list (file 6) and the phrase indexes
   // (files 1..4); without a text index, also the words of the topics the
