@@ -18,6 +18,7 @@
 #include "import/dpkg_base.h"
 #include "import/man_find.h"
 #include "import/man_prior.h"
+#include "import/man_tasks.h"
 #include "import/man_text.h"
 #include "import/man_words.h"
 #include "platform/cp437.h"
@@ -307,6 +308,45 @@ TEST(ZemcImport, APageOfTheBaseSystemCountsMoreByItsFileOrTheFileItLinksTo) {
                                  zemc::kBaseSystemPrior + zemc::kSystemSectionPrior, 0}));
 }
 
+TEST(ZemcImport, TaskLines) {
+  zemc::TaskList tasks;
+  std::vector<zemc::Diagnostic> errors;
+  zemc::parse_tasks(
+      "# comment\n\ncp: copy a folder\n  cp :  back up a file  # kept\nno colon\n: no name\ntwo words: x\nmv:\n"
+      "mv: caf\xC3\xA9 files\n",
+      0, tasks, errors);
+  EXPECT_EQ(tasks["cp"], (std::vector<std::string>{"copy a folder", "back up a file"}));
+  EXPECT_EQ(tasks["mv"], (std::vector<std::string>{"caf\x82 files"}));  // in code page 437
+  std::vector<std::uint32_t> lines;
+  for (const auto& e : errors) lines.push_back(e.where.line);
+  EXPECT_EQ(lines, (std::vector<std::uint32_t>{5, 6, 7, 8}));
+
+  // A name's tasks go to the page of that name, else to the first that goes
+  // by it too; a page has each task once.
+  std::vector<zemc::ManPage> pages(3);
+  pages[0].name = "tools";
+  pages[0].names = {"tools", "passwd", "dir"};
+  pages[1].name = "ls";
+  pages[1].names = {"ls", "dir"};
+  pages[2].name = "passwd";
+  pages[2].names = {"passwd"};
+  tasks = {{"ls", {"see hidden files", "list a folder"}},
+           {"dir", {"list a folder", "folder listing"}},
+           {"passwd", {"change my password"}},
+           {"nosuch", {"anything"}}};
+  EXPECT_EQ(zemc::page_tasks(pages, tasks),
+            (std::vector<std::vector<std::string>>{{"list a folder", "folder listing"},
+                                                   {"see hidden files", "list a folder"},
+                                                   {"change my password"}}));
+
+  // The list zemc carries reads without errors.
+  std::vector<std::string> files;
+  tasks.clear();
+  zemc::read_tasks({}, files, tasks, errors = {});
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].message);
+  EXPECT_FALSE(tasks.empty());
+}
+
 // A manual tree of made-up pages, found through MANPATH as man finds it.
 class FakeManual : public ::testing::Test {
  protected:
@@ -424,6 +464,27 @@ TEST_F(FakeManual, ALongPageIsCutAndNothingImportedIsAnError) {
   EXPECT_NE(r.err.find("no manual page no-such-page"), std::string::npos) << r.err;
 }
 
+// A task reaches its page in words the page never uses: as a phrase when
+// it has three content words, through the ranked text when fewer; a
+// damaged task file writes nothing.
+TEST_F(FakeManual, TasksLeadToTheirPages) {
+  out_.write("tasks.txt", "tool: tidy the garage shelves\nlt: count marbles\nnosuch: anything at all\n");
+  auto r = import("--tasks tasks.txt -o TASKS");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(run_in(out_, kZemc + " check TASKS").status, 0);
+  const Base base(out_ / "TASKS");
+  EXPECT_EQ(base.first_line("TIDY GARAGE SHELVES").substr(0, 7), "TOOL(8)");
+  const auto asked = run_in(out_, "XDG_STATE_HOME=. " + kZem + " --ask --plain 'count the marbles' TASKS");
+  EXPECT_EQ(asked.status, 0) << asked.err;
+  EXPECT_EQ(asked.out.substr(0, 5), "LT(1)") << asked.out;
+
+  out_.write("bad.txt", "tool: fine\njust words\n");
+  r = import("--tasks bad.txt -o BAD");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("bad.txt:2:1: error: a task is: name: task in plain words"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(out_ / "BAD.AX1"));
+}
+
 // A page the formatter never finishes is given up alone, and named; the
 // pages formatted in the same run are imported.
 TEST_F(FakeManual, AnEndlessPageIsSkippedAlone) {
@@ -485,6 +546,7 @@ TEST(ZemcImportCli, UsageAndMissingTools) {
       {kZemc + " import-man -o X -- --help", 1, "no manual page --help"},  // a page, not the option
       {kZemc + " import-man -o help.db", 2, "holds a period"},
       {kZemc + " import-man --synonyms missing.zh -o X", 2, "cannot read"},
+      {kZemc + " import-man --tasks missing.txt -o X", 2, "missing.txt: error: cannot be read"},
       {"PATH=" + quoted((dir / "bin").string()) + " " + kZemc + " import-man -o X", 2, "man tools are needed"},
       {"PATH=/nonexistent " + kZemc + " import-man -o X", 2, "needs the formatter groff"},
   };

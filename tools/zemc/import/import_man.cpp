@@ -18,6 +18,7 @@
 #include "core/run_parallel.h"
 #include "man_pages.h"
 #include "man_phrases.h"
+#include "man_tasks.h"
 #include "man_text.h"
 #include "man_topic.h"
 #include "core/output.h"
@@ -124,6 +125,15 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
   read_thesauri(true, thesaurus_files, thesaurus_names, thesaurus, thesaurus_errors);
   for (const auto& d : thesaurus_errors) err << format_diagnostic(d, "error", thesaurus_names) << "\n";
   if (!thesaurus_errors.empty()) return kNothing;
+  std::vector<std::string> task_names;
+  std::vector<Diagnostic> task_errors;
+  TaskList tasks;
+  read_tasks(options.task_files, task_names, tasks, task_errors);
+  for (const auto& d : task_errors) err << format_diagnostic(d, "error", task_names) << "\n";
+  if (!task_errors.empty())
+    return std::any_of(task_errors.begin(), task_errors.end(), [](const Diagnostic& d) { return d.where.line == 0; })
+               ? kFailed
+               : kNothing;
   if (!find_program("groff")) {
     err << "zemc: import-man needs the formatter groff (Debian: groff-base), which is not on PATH\n";
     return kFailed;
@@ -150,6 +160,10 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
     manuals = info_manuals(err, options.verbose);
     for (std::size_t i = 0; i < pages.size(); ++i) entries[i] = page_index_entries(pages[i], manuals);
   }
+  // A page's tasks are index entries of its own, written by hand.
+  auto own = page_tasks(pages, tasks);
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    for (auto& t : own[i]) entries[i].push_back(std::move(t));
 
   const auto plan = plan_phrases(pages, synonyms, entries);
   for (const auto& w : plan.warnings) err << "zemc: warning: " << w << "\n";

@@ -19,6 +19,7 @@ struct ImportOptions {
   ManFindOptions find;
   int jobs = 0;                            // formatter runs at once; 0: one per core
   std::vector<std::string> synonym_files;  // extend or override the built-in synonyms
+  std::vector<std::string> task_files;     // add to the built-in tasks
   bool verbose = false;                    // also tell which phrases and synonyms were dropped
   bool info = true;                        // index each page by its program's Info index entries
   std::string output;                      // the base's name, as for zemc build

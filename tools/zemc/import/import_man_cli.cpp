@@ -36,7 +36,7 @@ std::vector<std::string> split_sections(const std::string& list) {
 }  // namespace
 
 int import_man_command(int argc, char** argv, void (*usage)(std::ostream&)) {
-  enum { kSection = 256, kExclude, kSynonyms, kNoInfo, kHelp };
+  enum { kSection = 256, kExclude, kSynonyms, kTasks, kNoInfo, kHelp };
   using Value = zem::OptionSpec::Value;
   static constexpr zem::OptionSpec kOptions[] = {
       {'o', "output", 'o', Value::kRequired, "a name"},
@@ -44,6 +44,7 @@ int import_man_command(int argc, char** argv, void (*usage)(std::ostream&)) {
       {kExclude, "exclude", 0, Value::kRequired, "a pattern"},
       {'j', "jobs", 'j', Value::kRequired, "a number"},
       {kSynonyms, "synonyms", 0, Value::kRequired, "a file"},
+      {kTasks, "tasks", 0, Value::kRequired, "a file"},
       {kNoInfo, "no-info"},
       {'v', "verbose", 'v'},
       {kHelp, "help"},
@@ -81,6 +82,9 @@ int import_man_command(int argc, char** argv, void (*usage)(std::ostream&)) {
       }
       case kSynonyms:
         options.synonym_files.push_back(v);
+        break;
+      case kTasks:
+        options.task_files.push_back(v);
         break;
       case kNoInfo:
         options.info = false;

@@ -11,6 +11,7 @@
 #include "child_process.h"
 #include "core/output.h"
 #include "core/thesaurus.h"
+#include "man_tasks.h"
 #include "core/stage_times.h"
 #include "import_info.h"
 #include "import_state.h"
@@ -159,7 +160,17 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
   cut_lines(index, static_cast<std::size_t>(zem::kMaxRecords));
   source.topics.push_back(imported_topic(std::move(index), index_phrases, 0));
   std::vector<std::vector<std::string>> entries;
-  for (const auto& page : pages) entries.push_back(page_index_entries(page, manuals));
+  {
+    std::vector<std::string> names;
+    std::vector<Diagnostic> errors;  // the built-in tasks have none: a test holds it so
+    TaskList tasks;
+    read_tasks({}, names, tasks, errors);
+    auto own = page_tasks(pages, tasks);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      entries.push_back(page_index_entries(pages[p], manuals));
+      for (auto& t : own[p]) entries.back().push_back(std::move(t));
+    }
+  }
   std::size_t unknown = add_page_topics(pages, plan, entries, manuals, source, [&](ManPage& page) {
     if (const auto l = info_link(page, manuals, info); l && !page.lines.empty())
       page.lines.insert(page.lines.begin() + 1, {"", "The Info manual tells more: |" + *l + "|"});
