@@ -66,7 +66,14 @@ struct RankTuning {
   // the manual pages 977/1290 -> 977/1296, the eight demo sets (1,009)
   // 778/921 -> 788/919, five of them gaining. A written topic's phrases
   // are its first line too, which the first paragraph goes on saying.
-  std::array<double, 7> field_weight = {10.0, 3.0, 2.5, 0.5, 0.6, 3.2, 0.3};
+  // Index entries at 10, with a page's tasks among them (import-man's
+  // task list: what people ask the page for, in their words, as a page's
+  // name is what they type for it): on the eleven manual-page sets
+  // (2,394 questions) right first / among three, from 1,921/2,394 at 3.2:
+  // 2.5 1,921/2,392, 5 1,935/2,398, 6 1,950/2,404, 8 1,950/2,409, 10
+  // 1,955/2,413, 12 1,959/2,413, 15 1,958/2,406, 20 1,961/2,409; b 0.4 or
+  // 0.8 at 10 or 12 within a few of these. The demo has none.
+  std::array<double, 7> field_weight = {10.0, 3.0, 2.5, 0.5, 0.6, 10.0, 0.3};
   // Length normalisation of each field (0: none, 1: full). Names and
   // phrases are short and alike; a long text repeats a word by its length.
   // Item lines little: a page with many options holds more tasks, not the
