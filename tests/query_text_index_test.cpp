@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/ranked_question.h"
+#include "core/tasks.h"
 #include "core/text_index_writer.h"
 #include "app/maincycle.h"
 #include "query/text_index.h"
@@ -397,6 +398,32 @@ TEST(TextRanking, ASlipOfAWordOnlyTheTextHoldsIsTakenForIt) {
       {"xyzzy", ""},              // nothing near
   };
   for (const auto& c : cases) EXPECT_EQ(text_slip(*x.index, x.rules, c.typed), c.term) << c.typed;
+}
+
+// A task reaches its topic in words the topic never uses, above a topic
+// that says them in passing; a name that is no topic's phrase is an error.
+TEST(Tasks, ReachTheirTopicByItsPhrase) {
+  const std::string source =
+      "@topic copy files\n@phrase cp\nCopy: copy files and directories\n\nCopies each file named.\n"
+      "@topic paper\nPaper\n\nA document can be a duplicate of another, said in passing.\n";
+  std::vector<zemc::Task> tasks;
+  std::vector<zemc::Diagnostic> errors;
+  zemc::parse_tasks("copy  FILES: duplicate a document\ncp: make a spare of a folder\nnope: x\n", 0, tasks, errors);
+  ASSERT_TRUE(errors.empty());
+  const Indexed x = index_source(source, {}, [&](std::vector<zemc::Topic>& topics) {
+    zemc::HelpSource s;
+    s.topics = std::move(topics);
+    zemc::add_topic_tasks(tasks, s, errors);
+    topics = std::move(s.topics);
+  });
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].where.line, 3u);
+  EXPECT_EQ(errors[0].message, "no topic has the phrase \"NOPE\"");
+  for (const char* q : {"duplicate a document", "spare folder"}) {
+    const auto r = ranked(x, q);
+    ASSERT_FALSE(r.empty()) << q;
+    EXPECT_EQ(r.front(), "COPY FILES") << q;
+  }
 }
 
 TEST(Thesaurus, ErrorsNameTheLine) {

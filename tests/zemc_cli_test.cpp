@@ -36,7 +36,7 @@ TEST(ZemcCli, UsageConventions) {
     int status;
     std::string out_starts, err_has;
   } cases[] = {
-      {"--help", 0, "Usage: zemc build SOURCE... -o NAME\n", ""},
+      {"--help", 0, "Usage: zemc build SOURCE... [--thesaurus FILE]... [--tasks FILE]... -o NAME\n", ""},
       {"build --help", 0, "Usage: zemc", ""},
       {"--version", 0, "zemc " ZEM_VERSION "\nhelp base format ", ""},
       {"", 2, "", "Try 'zemc --help'"},
@@ -249,6 +249,36 @@ TEST(ZemcCli, WarningsDoNotStopTheBuild) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "w.zh:2:6: warning: link target \"NOWHERE\" is no phrase of any topic\n");
   EXPECT_TRUE(std::filesystem::exists(dir / "W.ADB"));
+}
+
+// Task files, like thesauri, are told apart from the sources: an error in
+// one, or a task for no topic, writes nothing.
+TEST(ZemcCli, BuildTasks) {
+  TempDir dir;
+  dir.write("a.zh", "@topic copy files\nCopy.\n");
+  dir.write("good.txt", "copy files: duplicate a document\n");
+  dir.write("bad.txt", "copy files: fine\nno colon\n");
+  dir.write("none.txt", "copy files: fine\nmove files: nowhere\n");
+  const struct {
+    const char* args;
+    int status;
+    const char* err;
+  } cases[] = {
+      {"build a.zh --tasks good.txt -o GOOD", 0, ""},
+      {"build a.zh --tasks bad.txt -o BAD", 1,
+       "bad.txt:2:1: error: a task is: name: task in plain words\nzemc: errors in the tasks; nothing written\n"},
+      {"build a.zh --tasks none.txt -o NONE", 1,
+       "none.txt:2:1: error: no topic has the phrase \"MOVE FILES\"\nzemc: errors in the tasks; nothing written\n"},
+      {"build a.zh --tasks missing.txt -o MISSING", 2,
+       "missing.txt: error: cannot be read\nzemc: errors in the tasks; nothing written\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = zemc(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "GOOD.FTX"));
+  for (const char* name : {"BAD.ADB", "NONE.ADB", "MISSING.ADB"}) EXPECT_FALSE(std::filesystem::exists(dir / name));
 }
 
 TEST(ZemcCli, DumpExitStatusTellsWhetherItRoundTrips) {

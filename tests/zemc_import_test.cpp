@@ -309,17 +309,19 @@ TEST(ZemcImport, APageOfTheBaseSystemCountsMoreByItsFileOrTheFileItLinksTo) {
 }
 
 TEST(ZemcImport, TaskLines) {
-  zemc::TaskList tasks;
+  std::vector<zemc::Task> tasks;
   std::vector<zemc::Diagnostic> errors;
   zemc::parse_tasks(
-      "# comment\n\ncp: copy a folder\n  cp :  back up a file  # kept\nno colon\n: no name\ntwo words: x\nmv:\n"
-      "mv: caf\xC3\xA9 files\n",
+      "# comment\n\ncp: copy a folder\n  cp :  back up a file  # kept\nno colon\n: no name\nmv:\n"
+      "list directory: see a folder\nmv: caf\xC3\xA9 files\n",
       0, tasks, errors);
-  EXPECT_EQ(tasks["cp"], (std::vector<std::string>{"copy a folder", "back up a file"}));
-  EXPECT_EQ(tasks["mv"], (std::vector<std::string>{"caf\x82 files"}));  // in code page 437
+  std::vector<std::string> got;
+  for (const auto& t : tasks) got.push_back(t.name + "|" + t.text);
+  EXPECT_EQ(got, (std::vector<std::string>{"cp|copy a folder", "cp|back up a file", "list directory|see a folder",
+                                           "mv|caf\x82 files"}));  // in code page 437
   std::vector<std::uint32_t> lines;
   for (const auto& e : errors) lines.push_back(e.where.line);
-  EXPECT_EQ(lines, (std::vector<std::uint32_t>{5, 6, 7, 8}));
+  EXPECT_EQ(lines, (std::vector<std::uint32_t>{5, 6, 7}));
 
   // A name's tasks go to the page of that name, else to the first that goes
   // by it too; a page has each task once.
@@ -330,10 +332,11 @@ TEST(ZemcImport, TaskLines) {
   pages[1].names = {"ls", "dir"};
   pages[2].name = "passwd";
   pages[2].names = {"passwd"};
-  tasks = {{"ls", {"see hidden files", "list a folder"}},
-           {"dir", {"list a folder", "folder listing"}},
-           {"passwd", {"change my password"}},
-           {"nosuch", {"anything"}}};
+  tasks.clear();
+  zemc::parse_tasks(
+      "ls: see hidden files\nls: list a folder\ndir: list a folder\ndir: folder listing\n"
+      "passwd: change my password\nnosuch: anything\n",
+      0, tasks, errors);
   EXPECT_EQ(zemc::page_tasks(pages, tasks),
             (std::vector<std::vector<std::string>>{{"list a folder", "folder listing"},
                                                    {"see hidden files", "list a folder"},

@@ -15,6 +15,7 @@
 #include "import/import_man_cli.h"
 #include "import/import_system.h"
 #include "core/output.h"
+#include "core/tasks.h"
 #include "core/thesaurus.h"
 #include "core/screen_image.h"
 #include "core/source.h"
@@ -30,7 +31,7 @@ constexpr int kFound = 1;
 constexpr int kFailed = 2;
 
 void usage(std::ostream& out) {
-  out << "Usage: zemc build SOURCE... -o NAME\n"
+  out << "Usage: zemc build SOURCE... [--thesaurus FILE]... [--tasks FILE]... -o NAME\n"
          "       zemc dump NAME\n"
          "       zemc check NAME\n"
          "       zemc screen SOURCE -o FILE\n"
@@ -46,8 +47,9 @@ void usage(std::ostream& out) {
          "  build   compile help sources (see zem-source(5)) into the database NAME:\n"
          "          NAME.AX1 .. NAME.AX4, NAME.WL, NAME.RL, NAME.ADB and, with a\n"
          "          default phrase, NAME.MK, and the text index NAME.FTX (with the\n"
-         "          everyday words of each --thesaurus FILE); on any error nothing\n"
-         "          is written\n"
+         "          everyday words of each --thesaurus FILE, and each --tasks FILE's\n"
+         "          phrase: task lines as the topics' index entries); on any error\n"
+         "          nothing is written\n"
          "  dump    print a help source that builds the database NAME again\n"
          "  check   list what makes the database NAME misbehave\n"
          "  screen  compile a screen image source into a .SCR file\n"
@@ -93,9 +95,10 @@ struct Args {
   std::string output;
   bool help = false;
   std::vector<std::string> thesauri;  // build: --thesaurus FILE
+  std::vector<std::string> tasks;     // build: --tasks FILE
 };
 
-enum { kHelp = 256, kVersion, kThesaurus };
+enum { kHelp = 256, kVersion, kThesaurus, kTasks };
 
 // Inputs and the -o option, in any order.
 bool parse_args(int argc, char** argv, Args& args, std::string& why) {
@@ -104,6 +107,7 @@ bool parse_args(int argc, char** argv, Args& args, std::string& why) {
       {'o', "output", 'o', Value::kRequired, "a name"},
       {kHelp, "help"},
       {kThesaurus, "thesaurus", 0, Value::kRequired, "a file"},
+      {kTasks, "tasks", 0, Value::kRequired, "a file"},
   };
   auto line = zem::read_command_line(argc, argv, kOptions, 2);
   why = line.error;
@@ -111,6 +115,7 @@ bool parse_args(int argc, char** argv, Args& args, std::string& why) {
     if (o.id == 'o') args.output = o.value;
     args.help |= o.id == kHelp;
     if (o.id == kThesaurus) args.thesauri.push_back(o.value);
+    if (o.id == kTasks) args.tasks.push_back(o.value);
   }
   args.inputs = std::move(line.operands);
   return why.empty();
@@ -142,8 +147,21 @@ int build(const Args& args) {
                                         [](const zemc::Diagnostic& d) { return d.where.line == 0; });
     return unreadable ? kFailed : kFound;
   }
+  // So are the task files; their names are the topics' phrases.
+  std::vector<std::string> task_files;
+  std::vector<zemc::Diagnostic> task_errors;
+  std::vector<zemc::Task> tasks;
+  zemc::read_task_files(args.tasks, task_files, tasks, task_errors);
+  if (!task_errors.empty()) {
+    print(task_errors, "error", task_files);
+    std::cerr << "zemc: errors in the tasks; nothing written\n";
+    const bool unreadable = std::any_of(task_errors.begin(), task_errors.end(),
+                                        [](const zemc::Diagnostic& d) { return d.where.line == 0; });
+    return unreadable ? kFailed : kFound;
+  }
   auto parsed = zemc::parse_sources(args.inputs);
   parsed.source.thesaurus = std::move(thesaurus);
+  zemc::add_topic_tasks(tasks, parsed.source, task_errors);
   // What the parser refused is left out, so the compiler can still find
   // the rest: every error is told in one run, in source order.
   const auto compiled = zemc::compile(parsed.source);
@@ -164,6 +182,11 @@ int build(const Args& args) {
     // A source named on the command line that cannot be read is input that
     // cannot be read, not an error in the sources.
     return parsed.unreadable_input ? kFailed : kFound;
+  }
+  if (!task_errors.empty()) {
+    print(task_errors, "error", task_files);
+    std::cerr << "zemc: errors in the tasks; nothing written\n";
+    return kFound;
   }
   print(compiled.warnings, "warning", parsed.source.files);
   if (auto why = zemc::install_database(compiled.content, compiled.keys, args.output); !why.empty()) {

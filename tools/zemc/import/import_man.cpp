@@ -127,7 +127,7 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
   if (!thesaurus_errors.empty()) return kNothing;
   std::vector<std::string> task_names;
   std::vector<Diagnostic> task_errors;
-  TaskList tasks;
+  std::vector<Task> tasks;
   read_tasks(options.task_files, task_names, tasks, task_errors);
   for (const auto& d : task_errors) err << format_diagnostic(d, "error", task_names) << "\n";
   if (!task_errors.empty())

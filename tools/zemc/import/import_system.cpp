@@ -163,7 +163,7 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
   {
     std::vector<std::string> names;
     std::vector<Diagnostic> errors;  // the built-in tasks have none: a test holds it so
-    TaskList tasks;
+    std::vector<Task> tasks;
     read_tasks({}, names, tasks, errors);
     auto own = page_tasks(pages, tasks);
     for (std::size_t p = 0; p < pages.size(); ++p) {

@@ -1,0 +1,96 @@
+// Task files; see tasks.h.
+#include "tasks.h"
+
+#include <algorithm>
+#include <map>
+
+#include "text/text_utils.h"
+#include "utf8_line.h"
+
+namespace zemc {
+
+namespace {
+
+std::string trim(std::string_view s) {
+  const auto a = s.find_first_not_of(" \t\r");
+  if (a == std::string_view::npos) return {};
+  return std::string(s.substr(a, s.find_last_not_of(" \t\r") - a + 1));
+}
+
+// A name as a phrase is written: upper-case words, one space between.
+std::string as_phrase(std::string_view name) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < name.size()) {
+    const auto a = name.find_first_not_of(" \t", at);
+    if (a == std::string_view::npos) break;
+    auto b = name.find_first_of(" \t", a);
+    if (b == std::string_view::npos) b = name.size();
+    if (!out.empty()) out += ' ';
+    out += zem::upcase(name.substr(a, b - a));
+    at = b;
+  }
+  return out;
+}
+
+}  // namespace
+
+void parse_tasks(std::string_view utf8, std::uint32_t file, std::vector<Task>& out, std::vector<Diagnostic>& errors) {
+  std::uint32_t number = 0;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    auto end = utf8.find('\n', pos);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string_view line = utf8.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (trim(line).empty()) continue;
+    const Location at{file, number, 1};
+    std::string converted;
+    if (const auto e = to_cp437(line, 1, converted)) {
+      errors.push_back({{file, number, e->column}, e->reason});
+      continue;
+    }
+    const auto colon = converted.find(':');
+    const std::string_view text = converted;
+    const auto name = colon == std::string::npos ? std::string() : trim(text.substr(0, colon));
+    const auto task = colon == std::string::npos ? std::string() : trim(text.substr(colon + 1));
+    if (name.empty())
+      errors.push_back({at, "a task is: name: task in plain words"});
+    else if (task.empty())
+      errors.push_back({at, "nothing after the name's colon"});
+    else
+      out.push_back({name, task, at});
+  }
+}
+
+void read_task_files(const std::vector<std::string>& paths, std::vector<std::string>& files, std::vector<Task>& out,
+                     std::vector<Diagnostic>& errors) {
+  for (const auto& p : paths) {
+    files.push_back(p);
+    const auto n = static_cast<std::uint32_t>(files.size() - 1);
+    const auto text = read_file(p);
+    if (!text) {
+      errors.push_back({{n, 0, 0}, "cannot be read"});
+      continue;
+    }
+    parse_tasks(*text, n, out, errors);
+  }
+}
+
+void add_topic_tasks(const std::vector<Task>& tasks, HelpSource& source, std::vector<Diagnostic>& errors) {
+  std::map<std::string, std::size_t> owner;  // phrase -> its topic
+  for (std::size_t t = 0; t < source.topics.size(); ++t)
+    for (const auto& p : source.topics[t].phrases) owner.emplace(p.text, t);
+  for (const auto& task : tasks) {
+    const auto it = owner.find(as_phrase(task.name));
+    if (it == owner.end()) {
+      errors.push_back({task.where, "no topic has the phrase " + quote_text(as_phrase(task.name))});
+      continue;
+    }
+    auto& entries = source.topics[it->second].index_entries;
+    if (std::find(entries.begin(), entries.end(), task.text) == entries.end()) entries.push_back(task.text);
+  }
+}
+
+}  // namespace zemc
