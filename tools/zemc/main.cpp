@@ -15,6 +15,7 @@
 #include "import/import_man_cli.h"
 #include "import/import_system.h"
 #include "core/output.h"
+#include "core/list_file.h"
 #include "core/tasks.h"
 #include "core/thesaurus.h"
 #include "core/screen_image.h"
@@ -143,9 +144,7 @@ int build(const Args& args) {
   if (!thesaurus_errors.empty()) {
     print(thesaurus_errors, "error", thesaurus_files);
     std::cerr << "zemc: errors in the thesaurus; nothing written\n";
-    const bool unreadable = std::any_of(thesaurus_errors.begin(), thesaurus_errors.end(),
-                                        [](const zemc::Diagnostic& d) { return d.where.line == 0; });
-    return unreadable ? kFailed : kFound;
+    return zemc::any_unreadable(thesaurus_errors) ? kFailed : kFound;
   }
   // So are the task files; their names are the topics' phrases.
   std::vector<std::string> task_files;
@@ -155,9 +154,7 @@ int build(const Args& args) {
   if (!task_errors.empty()) {
     print(task_errors, "error", task_files);
     std::cerr << "zemc: errors in the tasks; nothing written\n";
-    const bool unreadable = std::any_of(task_errors.begin(), task_errors.end(),
-                                        [](const zemc::Diagnostic& d) { return d.where.line == 0; });
-    return unreadable ? kFailed : kFound;
+    return zemc::any_unreadable(task_errors) ? kFailed : kFound;
   }
   auto parsed = zemc::parse_sources(args.inputs);
   parsed.source.thesaurus = std::move(thesaurus);

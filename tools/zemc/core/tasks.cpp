@@ -4,18 +4,13 @@
 #include <algorithm>
 #include <map>
 
+#include "list_file.h"
 #include "text/text_utils.h"
 #include "utf8_line.h"
 
 namespace zemc {
 
 namespace {
-
-std::string trim(std::string_view s) {
-  const auto a = s.find_first_not_of(" \t\r");
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(" \t\r") - a + 1));
-}
 
 // A name as a phrase is written: upper-case words, one space between.
 std::string as_phrase(std::string_view name) {
@@ -36,20 +31,12 @@ std::string as_phrase(std::string_view name) {
 }  // namespace
 
 void parse_tasks(std::string_view utf8, std::uint32_t file, std::vector<Task>& out, std::vector<Diagnostic>& errors) {
-  std::uint32_t number = 0;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    auto end = utf8.find('\n', pos);
-    if (end == std::string_view::npos) end = utf8.size();
-    std::string_view line = utf8.substr(pos, end - pos);
-    pos = end + 1;
-    ++number;
-    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    if (trim(line).empty()) continue;
+  each_entry_line(utf8, [&](std::uint32_t number, std::string_view line) {
     const Location at{file, number, 1};
     std::string converted;
     if (const auto e = to_cp437(line, 1, converted)) {
       errors.push_back({{file, number, e->column}, e->reason});
-      continue;
+      return;
     }
     const auto colon = converted.find(':');
     const std::string_view text = converted;
@@ -61,21 +48,13 @@ void parse_tasks(std::string_view utf8, std::uint32_t file, std::vector<Task>& o
       errors.push_back({at, "nothing after the name's colon"});
     else
       out.push_back({name, task, at});
-  }
+  });
 }
 
 void read_task_files(const std::vector<std::string>& paths, std::vector<std::string>& files, std::vector<Task>& out,
                      std::vector<Diagnostic>& errors) {
-  for (const auto& p : paths) {
-    files.push_back(p);
-    const auto n = static_cast<std::uint32_t>(files.size() - 1);
-    const auto text = read_file(p);
-    if (!text) {
-      errors.push_back({{n, 0, 0}, "cannot be read"});
-      continue;
-    }
-    parse_tasks(*text, n, out, errors);
-  }
+  read_list_files(paths, files, errors,
+                  [&](std::string_view text, std::uint32_t n) { parse_tasks(text, n, out, errors); });
 }
 
 void add_topic_tasks(const std::vector<Task>& tasks, HelpSource& source, std::vector<Diagnostic>& errors) {

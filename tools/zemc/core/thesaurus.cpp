@@ -4,6 +4,7 @@
 // out.
 #include "thesaurus.h"
 
+#include "list_file.h"
 #include "query/word_rules.h"
 #include "source.h"
 #include "utf8_line.h"
@@ -16,12 +17,6 @@ constexpr std::string_view kBuiltinThesaurus =
 #include "thesaurus.inc"
     ;
 
-std::string trim(std::string_view s) {
-  const auto a = s.find_first_not_of(" \t\r");
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(" \t\r") - a + 1));
-}
-
 bool has_term(const std::string& cp437) { return !zem::WordRules().terms(cp437).empty(); }
 
 }  // namespace
@@ -30,26 +25,18 @@ std::string_view builtin_thesaurus() { return kBuiltinThesaurus; }
 
 void parse_thesaurus(std::string_view utf8, std::uint32_t file, std::vector<ThesaurusEntry>& out,
                      std::vector<Diagnostic>& errors) {
-  std::uint32_t number = 0;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    auto end = utf8.find('\n', pos);
-    if (end == std::string_view::npos) end = utf8.size();
-    std::string_view line = utf8.substr(pos, end - pos);
-    pos = end + 1;
-    ++number;
-    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    if (trim(line).empty()) continue;
+  each_entry_line(utf8, [&](std::uint32_t number, std::string_view line) {
     const Location at{file, number, 1};
     const auto bad = [&](std::string why) { errors.push_back({at, std::move(why)}); };
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) {
       bad("an entry is: everyday words = unix word, unix words, ...");
-      continue;
+      return;
     }
     std::string converted;
     if (const auto e = to_cp437(line, 1, converted)) {
       errors.push_back({{file, number, e->column}, e->reason});
-      continue;
+      return;
     }
     const std::string_view text = converted;
     const auto split = text.find('=');
@@ -58,7 +45,7 @@ void parse_thesaurus(std::string_view utf8, std::uint32_t file, std::vector<Thes
     e.words = trim(text.substr(0, split));
     if (e.words.empty()) {
       bad("nothing before the =");
-      continue;
+      return;
     }
     std::string_view rest = text.substr(split + 1);
     bool ok = true;
@@ -78,7 +65,7 @@ void parse_thesaurus(std::string_view utf8, std::uint32_t file, std::vector<Thes
     // Common words alone are never a question's terms: such an entry
     // never applies, and is left out.
     if (ok && has_term(e.words) && !e.means.empty()) out.push_back(std::move(e));
-  }
+  });
 }
 
 void read_thesauri(bool builtin, const std::vector<std::string>& paths, std::vector<std::string>& files,
@@ -87,16 +74,8 @@ void read_thesauri(bool builtin, const std::vector<std::string>& paths, std::vec
     files.emplace_back(kBuiltinThesaurusName);
     parse_thesaurus(kBuiltinThesaurus, static_cast<std::uint32_t>(files.size() - 1), out, errors);
   }
-  for (const auto& p : paths) {
-    files.push_back(p);
-    const auto n = static_cast<std::uint32_t>(files.size() - 1);
-    const auto text = read_file(p);
-    if (!text) {
-      errors.push_back({{n, 0, 0}, "cannot be read"});
-      continue;
-    }
-    parse_thesaurus(*text, n, out, errors);
-  }
+  read_list_files(paths, files, errors,
+                  [&](std::string_view text, std::uint32_t n) { parse_thesaurus(text, n, out, errors); });
 }
 
 }  // namespace zemc

@@ -22,6 +22,7 @@
 #include "man_text.h"
 #include "man_topic.h"
 #include "core/output.h"
+#include "core/list_file.h"
 #include "core/thesaurus.h"
 #include "query/database.h"
 
@@ -131,9 +132,7 @@ int import_man(const ImportOptions& options, std::ostream& err, const ImportProg
   read_tasks(options.task_files, task_names, tasks, task_errors);
   for (const auto& d : task_errors) err << format_diagnostic(d, "error", task_names) << "\n";
   if (!task_errors.empty())
-    return std::any_of(task_errors.begin(), task_errors.end(), [](const Diagnostic& d) { return d.where.line == 0; })
-               ? kFailed
-               : kNothing;
+    return any_unreadable(task_errors) ? kFailed : kNothing;
   if (!find_program("groff")) {
     err << "zemc: import-man needs the formatter groff (Debian: groff-base), which is not on PATH\n";
     return kFailed;
