@@ -10,18 +10,20 @@ namespace zemc {
 
 namespace {
 
-constexpr std::string_view kBuiltinTasks =
+// Its bytes, not a string literal: the list is longer than a literal is
+// sure to hold.
+constexpr unsigned char kBuiltinTasks[] = {
 #include "man_tasks.inc"
-    ;
+};
 
 }  // namespace
 
-std::string_view builtin_tasks() { return kBuiltinTasks; }
+std::string_view builtin_tasks() { return {reinterpret_cast<const char*>(kBuiltinTasks), sizeof kBuiltinTasks}; }
 
 void read_tasks(const std::vector<std::string>& paths, std::vector<std::string>& files, std::vector<Task>& out,
                 std::vector<Diagnostic>& errors) {
   files.emplace_back(kBuiltinTasksName);
-  parse_tasks(kBuiltinTasks, static_cast<std::uint32_t>(files.size() - 1), out, errors);
+  parse_tasks(builtin_tasks(), static_cast<std::uint32_t>(files.size() - 1), out, errors);
   read_task_files(paths, files, out, errors);
 }
 
