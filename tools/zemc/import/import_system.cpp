@@ -136,7 +136,17 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
   // Phrases: the pages' plan, then the manuals' through the same book.
   // Topic 0 is the index, 1.. the pages, then the nodes.
   const auto synonyms = builtin_synonym_map();
-  const auto plan = plan_phrases(pages, synonyms);
+  // A page's tasks are phrases of it, as in import-man; its Info index
+  // entries lead to the Info nodes themselves.
+  std::vector<std::vector<std::string>> own_tasks;
+  {
+    std::vector<std::string> names;
+    std::vector<Diagnostic> errors;  // the built-in tasks have none: a test holds it so
+    std::vector<Task> tasks;
+    read_tasks({}, names, tasks, errors);
+    own_tasks = page_tasks(pages, tasks);
+  }
+  const auto plan = plan_phrases(pages, synonyms, own_tasks);
   for (const auto& w : plan.warnings) err << "zemc: warning: " << w << "\n";
   PhraseBook book;
   for (const auto& [phrase, owner] : plan.owner) book.preload(phrase, owner == kIndexTopic ? 0 : owner + 1);
@@ -160,16 +170,9 @@ int import_system(const SystemImportOptions& options, std::ostream& err,
   cut_lines(index, static_cast<std::size_t>(zem::kMaxRecords));
   source.topics.push_back(imported_topic(std::move(index), index_phrases, 0));
   std::vector<std::vector<std::string>> entries;
-  {
-    std::vector<std::string> names;
-    std::vector<Diagnostic> errors;  // the built-in tasks have none: a test holds it so
-    std::vector<Task> tasks;
-    read_tasks({}, names, tasks, errors);
-    auto own = page_tasks(pages, tasks);
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-      entries.push_back(page_index_entries(pages[p], manuals));
-      for (auto& t : own[p]) entries.back().push_back(std::move(t));
-    }
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    entries.push_back(page_index_entries(pages[p], manuals));
+    for (auto& t : own_tasks[p]) entries.back().push_back(std::move(t));
   }
   std::size_t unknown = add_page_topics(pages, plan, entries, manuals, source, [&](ManPage& page) {
     if (const auto l = info_link(page, manuals, info); l && !page.lines.empty())
