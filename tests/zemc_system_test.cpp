@@ -92,6 +92,9 @@ TEST_F(Setup, WritesTheBaseAndConfigurationThenRefreshesWhatChanged) {
   const auto page = joined(b.topic("EXPAND"));
   EXPECT_NE(page.find("The Info manual tells more: |expand invocation|"), std::string::npos) << page;
   EXPECT_EQ(b.first_line("EXPAND INVOCATION"), "(coreutils)expand invocation");
+  // A page's task of three content words or more is a phrase of it (the
+  // built-in list's "ls: sort files by date newest first").
+  EXPECT_EQ(b.first_line("SORT FILES DATE NEWEST").substr(0, 5), "LS(1)");
 
   // Any directory: the user's ZEM.CFG opens it.
   const auto asked = run_in(root_, "(cd elsewhere && " + env() + kZem + " --ask --plain 'expand invocation')");
