@@ -113,9 +113,13 @@ class Namer:
 
     def __init__(self, zemc, base, sources):
         self.by_key = {}  # phrase or name -> the topic's names
+        self.by_title = {}  # a page's own name (its title line's) -> all its names
         named = source_topics(sources)
         for topic in dump_topics(zemc, base):
             names = page_names(topic["lines"])
+            own = next((PAGE_TITLE.match(l) for l in topic["lines"] if PAGE_TITLE.match(l)), None)
+            if own and names:
+                self.by_title.setdefault(norm(own.group(1)), frozenset(names))
             if named:
                 best = max(named, key=lambda n: len(named[n] & topic["phrases"]))
                 if named[best] & topic["phrases"]:
@@ -129,7 +133,13 @@ class Namer:
         """The names of the topic a "title snippet" or "phrase" line shows."""
         pages = re.match(r"^((?:[^\s,()]+(?:\([0-9]\w*\))?,\s*)*[^\s,()]+)\([0-9]\w*\)", rest)
         if pages:
-            return frozenset(norm(n.split("(")[0]) for n in re.split(r",\s*", pages.group(1)))
+            # A page shown by its own name goes by its other names too
+            # (pgrep(1) is pkill's page): a question's answer may name any.
+            names = set()
+            for n in re.split(r",\s*", pages.group(1)):
+                key = norm(n.split("(")[0])
+                names |= self.by_title.get(key, {key})
+            return frozenset(names)
         words = rest.split()
         for n in range(len(words), 0, -1):  # the longest known start: title before snippet
             key = norm(" ".join(words[:n]))
