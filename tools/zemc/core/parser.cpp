@@ -249,10 +249,7 @@ class Parser {
       return std::nullopt;
     }
     Phrase p;
-    for (const auto& w : words) {
-      if (!p.text.empty()) p.text += ' ';
-      p.text += w.text;
-    }
+    p.text = phrase_text(*text);
     p.words = static_cast<int>(words.size());
     p.where = {arg_at.file, arg_at.line, words.front().column};
     if (p.text.size() > kMaxPhraseBytes) {
@@ -332,6 +329,18 @@ class Parser {
 
 ParseResult parse_sources(std::span<const std::string> paths, const FileReader& reader, ReadLimits limits) {
   return Parser(reader, limits).run(paths);
+}
+
+std::string phrase_text(std::string_view cp437) {
+  std::string spaced(cp437);
+  for (auto& c : spaced)
+    if (c == '\t') c = ' ';
+  std::string out;
+  for (const auto& w : split_words(zem::upcase(spaced), 1)) {
+    if (!out.empty()) out += ' ';
+    out += w.text;
+  }
+  return out;
 }
 
 }  // namespace zemc

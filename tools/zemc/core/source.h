@@ -90,6 +90,10 @@ struct ReadLimits {
 ParseResult parse_sources(std::span<const std::string> paths, const FileReader& reader = read_file,
                           ReadLimits limits = {});
 
+// A phrase's text as the parser keeps it (Phrase::text): its words, cut at
+// blanks, upper-cased, one space between.
+std::string phrase_text(std::string_view cp437);
+
 // Limits of the formats, as the source author meets them.
 inline constexpr std::size_t kMaxLineWidth = 78;
 inline constexpr std::size_t kMaxPhraseBytes = 40;

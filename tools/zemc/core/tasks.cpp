@@ -5,30 +5,9 @@
 #include <map>
 
 #include "list_file.h"
-#include "text/text_utils.h"
 #include "utf8_line.h"
 
 namespace zemc {
-
-namespace {
-
-// A name as a phrase is written: upper-case words, one space between.
-std::string as_phrase(std::string_view name) {
-  std::string out;
-  std::size_t at = 0;
-  while (at < name.size()) {
-    const auto a = name.find_first_not_of(" \t", at);
-    if (a == std::string_view::npos) break;
-    auto b = name.find_first_of(" \t", a);
-    if (b == std::string_view::npos) b = name.size();
-    if (!out.empty()) out += ' ';
-    out += zem::upcase(name.substr(a, b - a));
-    at = b;
-  }
-  return out;
-}
-
-}  // namespace
 
 void parse_tasks(std::string_view utf8, std::uint32_t file, std::vector<Task>& out, std::vector<Diagnostic>& errors) {
   each_entry_line(utf8, [&](std::uint32_t number, std::string_view line) {
@@ -62,9 +41,10 @@ void add_topic_tasks(const std::vector<Task>& tasks, HelpSource& source, std::ve
   for (std::size_t t = 0; t < source.topics.size(); ++t)
     for (const auto& p : source.topics[t].phrases) owner.emplace(p.text, t);
   for (const auto& task : tasks) {
-    const auto it = owner.find(as_phrase(task.name));
+    const auto phrase = phrase_text(task.name);
+    const auto it = owner.find(phrase);
     if (it == owner.end()) {
-      errors.push_back({task.where, "no topic has the phrase " + quote_text(as_phrase(task.name))});
+      errors.push_back({task.where, "no topic has the phrase " + quote_text(phrase)});
       continue;
     }
     auto& entries = source.topics[it->second].index_entries;

@@ -4,7 +4,7 @@
 // line:
 //   name: task in plain words
 // `name` is what the task is for: a phrase of a written topic (zemc build
-// --tasks), a manual page's name (import-man); `#` starts a comment; blank
+// --tasks), a manual page's name (import-man, import-system); `#` starts a comment; blank
 // lines are ignored. A topic's tasks are indexed as what an index written
 // by hand lists it under (Topic::index_entries).
 #pragma once

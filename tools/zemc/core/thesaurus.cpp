@@ -6,7 +6,6 @@
 
 #include "list_file.h"
 #include "query/word_rules.h"
-#include "source.h"
 #include "utf8_line.h"
 
 namespace zemc {

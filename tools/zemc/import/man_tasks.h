@@ -1,7 +1,8 @@
 // The tasks of everyday commands (core/tasks.h), for their manual pages:
 // import-man carries a list of them (man_tasks.txt), and --tasks FILE adds
-// more. A page's tasks join its Info index entries: in import-man those of
-// three content words or more are phrases of the page too.
+// more. A page's tasks join its Info index entries, and those of three
+// content words or more are phrases of the page too (import-man and
+// import-system alike).
 #pragma once
 
 #include <string>
